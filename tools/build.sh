@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Configures and builds one tree: tools/build.sh release|asan
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+kind="${1:-release}"
+case "$kind" in
+  release) flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTREL_SANITIZE=OFF) ;;
+  asan)    flags=(-DCMAKE_BUILD_TYPE=Debug -DOSTREL_SANITIZE=ON -DOSTREL_BUILD_BENCH=OFF) ;;
+  *) echo "usage: $0 release|asan" >&2; exit 2 ;;
+esac
+cmake -S "$root" -B "$root/build/$kind" -G Ninja "${flags[@]}" >/dev/null
+cmake --build "$root/build/$kind" -j "$(nproc)"
