@@ -48,7 +48,8 @@ void IParam::AddParamValueLabel(int value, const char* label) {
 
 double IParam::ClampParamValue(double value) const {
   if (std::isnan(value)) value = default_;
-  if (stepped_) value = min_ + std::round((value - min_) / step_) * step_;
+  // Whole steps from zero, halves away from zero (-1.5 -> -2 with step 1).
+  if (stepped_) value = std::round(value / step_) * step_;
   return std::clamp(value, min_, max_);
 }
 

@@ -1,0 +1,159 @@
+// Ostrel: construction, destruction, the processor hooks, state and the editor-size hooks.
+#include "core/ostrel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "core/midi_mapping.h"
+#include "core/state_chunk.h"
+#include "platform/os/process_lock.h"
+
+namespace ostrel {
+
+iplug::Config OstrelConfig() {
+  iplug::Config c;
+  c.nParams = ParamCount;
+  c.nPresets = 1;
+  c.channelIOStr = "0-2";
+  c.pluginName = "Ostrel";
+  c.productName = "Ostrel";
+  c.mfrName = "Qlwk";
+  c.vendorVersion = 0x00010101;
+  c.uniqueID = iplug::FourCharCode("Ostl");
+  c.mfrID = iplug::FourCharCode("Qlwk");
+  c.latency = 0;
+  c.plugDoesMidiIn = true;
+  c.plugDoesMidiOut = false;
+  c.plugDoesMPE = false;
+  c.plugDoesChunks = true;
+  c.plugType = iplug::EPlugType::Instrument;
+  c.plugHasUI = true;
+  c.plugWidth = kEditorBaseWidth;
+  c.plugHeight = kEditorBaseHeight;
+  c.plugMinWidth = 496;
+  c.plugMaxWidth = 4464;
+  c.plugMinHeight = 226;
+  c.plugMaxHeight = 2040;
+  c.plugHostResize = true;
+  c.bundleID = "";
+  c.appGroupID = "";
+  return c;
+}
+
+Ostrel::Ostrel() : iplug::IPlugVST3(OstrelConfig()) {
+  PatchDefaults(GenResult);
+  SetupLoudnessMeter(Loudness, 48000.0);
+  DeclareParameters(Params());
+  PresetName.clear();
+  UndoStack.reserve(65);
+  RedoStack.reserve(65);
+  SetEditorSizeLimits(static_cast<int>(kEditorBaseWidth * kEditorMinScale),
+                      static_cast<int>(kEditorBaseWidth * kEditorMaxScale),
+                      static_cast<int>(kEditorBaseHeight * kEditorMinScale),
+                      static_cast<int>(kEditorBaseHeight * kEditorMaxScale));
+  // The make-graphics and layout hooks stay empty until the editor exists; no view is offered.
+}
+
+Ostrel::~Ostrel() {
+  // The destructor runs on the editor thread, never on the worker.
+  if (GenWorker.joinable()) GenWorker.join();
+  UndoStack.clear();
+  RedoStack.clear();
+}
+
+void Ostrel::ProcessBlock(double**, double** outputs, int nFrames) {
+  if (nFrames <= 0) return;
+  // A host that connects none still gets channel 0 written: the framework hands us scratch.
+  const int channels = NOutChansConnected() <= 1 ? 1 : 2;
+  for (int c = 0; c < channels; ++c) std::fill(outputs[c], outputs[c] + nFrames, 0.0);
+  // Silent until the engine is wired in; the queue still moves on so offsets stay right.
+  while (!MidiQueue.Empty() && MidiQueue.Front().offset < nFrames) MidiQueue.Pop();
+  MidiQueue.MidiQueueFlushBlock(nFrames);
+}
+
+void Ostrel::AcceptMidiMessage(const iplug::IMidiMsg& msg) {
+  switch (msg.StatusKind()) {
+    case 0x8:
+    case 0x9:
+    case 0xB:
+    case 0xE:
+      MidiQueue.MidiQueueAdd(msg);
+      break;
+    default:
+      break;  // pressure, program change and system messages are dropped
+  }
+}
+
+void Ostrel::ResetForPlayback() {
+  const int block = std::max(BlockSize(), 64);
+  EngineReady = true;
+  if (GetLatency() != 0) SetLatency(0);
+  MidiQueue.MidiQueueGrow(block);
+  MidiQueue.Clear();
+}
+
+bool Ostrel::WriteState(iplug::IByteChunk& chunk) {
+  return WriteStateChunk(chunk, Params().data(), PresetName);
+}
+
+int64_t Ostrel::ReadState(const iplug::IByteChunk& chunk, int64_t start) {
+  bool valuesRead = false;
+  const int64_t end = ParseStateChunk(chunk, start, Params().data(), PresetName, &valuesRead);
+  if (valuesRead)
+    for (int i = 0; i < NParams(); ++i) OnParamChange(i, iplug::EParamSource::Preset, -1);
+  return end;
+}
+
+bool Ostrel::MapMidiController(int bus, int channel, int controller, uint32_t& id) {
+  return ostrel::MapMidiController(bus, channel, controller, id);
+}
+
+void Ostrel::SetupControllerParameters() {
+  const auto units = HostUnits();
+  // "Root" first, then every parameter in it, then the MIDI units and the controllers.
+  for (const HostUnit& unit : units)
+    if (unit.id == kRootUnitId) AddUnit(unit.id, unit.parentId, unit.name);
+  for (int i = 0; i < NParams(); ++i)
+    AddHostParam(iplug::WrapParamForHost(*GetParam(i), static_cast<Steinberg::Vst::ParamID>(i), kRootUnitId));
+  for (const HostUnit& unit : units)
+    if (unit.id != kRootUnitId) AddUnit(unit.id, unit.parentId, unit.name);
+  for (const ControllerParam& cc : ControllerParams())
+    AddHostParam(iplug::ConstructHostParam(cc.id, cc.title, "", 0, cc.defaultNormalised, kChannelUnitId, 0));
+}
+
+bool Ostrel::SnapEditorSize(int& width, int& height) {
+  double s = std::min(width / static_cast<double>(kEditorBaseWidth), height / static_cast<double>(kEditorBaseHeight));
+  if (!(s > kEditorMinScale)) s = kEditorMinScale;
+  if (s > kEditorMaxScale) s = kEditorMaxScale;
+  const int snappedWidth = static_cast<int>(std::lround(kEditorBaseWidth * s));
+  const int snappedHeight = static_cast<int>(std::lround(kEditorBaseHeight * s));
+  const bool unchanged = snappedWidth == width && snappedHeight == height;
+  width = snappedWidth;
+  height = snappedHeight;
+  return unchanged;
+}
+
+void Ostrel::HandleHostWindowResize(int width, int height) {
+  iplug::IEditorControls* editor = EditorControls();
+  if (editor == nullptr) return;
+  const float s = editor->ScreenScaleFactor();
+  float scale = std::min(static_cast<float>(width) / s / static_cast<float>(kEditorBaseWidth),
+                         static_cast<float>(height) / s / static_cast<float>(kEditorBaseHeight));
+  if (!(scale > 0.75f)) scale = 0.75f;
+  if (scale > 2.0f) scale = 2.0f;
+  editor->ResizeEditorArea(kEditorBaseWidth, kEditorBaseHeight, scale);
+}
+
+Steinberg::FUnknown* NewPluginInstance() {
+  iplug::ScopedProcessLock lock;
+  try {
+    Ostrel* plug = new (std::nothrow) Ostrel();
+    if (plug == nullptr) return nullptr;
+    return static_cast<Steinberg::Vst::IAudioProcessor*>(plug);
+  } catch (...) {
+    return nullptr;  // nothing is thrown to the host
+  }
+}
+
+}  // namespace ostrel

@@ -1,0 +1,120 @@
+// Ostrel, the plug-in class: one object per instance, owning everything the instance has.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/params.h"
+#include "engine/meters.h"
+#include "engine/patch.h"
+#include "engine/synth_engine.h"
+#include "platform/plug/plug_vst3.h"
+#include "platform/plug/sorted_midi_queue.h"
+#include "platform/plug/plugin_factory.h"
+
+namespace ostrel {
+
+// Base editor size and the range of scales the editor may take.
+inline constexpr int kEditorBaseWidth = 1488;
+inline constexpr int kEditorBaseHeight = 680;
+inline constexpr double kEditorMinScale = 0.75;
+inline constexpr double kEditorMaxScale = 2.0;
+
+// The framework configuration every instance is built with.
+iplug::Config OstrelConfig();
+
+// One A/B compare slot: the sound parameters when it was last left.
+struct ABSlot {
+  double values[SoundParamCount] = {};
+  bool filled = false;
+};
+
+// One undo or redo step: the sound parameters and the preset name.
+struct UndoSnapshot {
+  double values[SoundParamCount] = {};
+  std::string presetName;
+};
+
+// What the audio thread publishes once per block: fifteen 32-bit fields.
+struct MeterSnapshot {
+  int32_t reserved0 = 0;
+  float blockPeak = 0.0f;
+  float voicesSounding = 0.0f;
+  uint32_t heldKeys[4] = {};
+  float sampleRate = 0.0f;
+  int32_t powerOff = 0;
+  float cpuLoad = 0.0f;
+  float rmsDb = -120.0f;
+  float peakHoldDb = -120.0f;
+  float shortTermLufs = -120.0f;
+  float crest = 0.0f;
+  int32_t reserved14 = 0;
+};
+static_assert(sizeof(MeterSnapshot) == 15 * 4);
+
+// The mono mix of the last 8192 rendered frames.
+struct ScopeRing {
+  float samples[8192] = {};
+  uint32_t writePosition = 0;
+};
+
+class Ostrel final : public iplug::IPlugVST3 {
+ public:
+  Ostrel();
+  ~Ostrel() override;
+
+  // Audio thread: no lock, no allocation.
+  void ProcessBlock(double** inputs, double** outputs, int nFrames) override;
+  void AcceptMidiMessage(const iplug::IMidiMsg& msg) override;
+  // Host's main thread.
+  void ResetForPlayback() override;
+  bool WriteState(iplug::IByteChunk& chunk) override;
+  int64_t ReadState(const iplug::IByteChunk& chunk, int64_t start) override;
+  bool MapMidiController(int bus, int channel, int controller, uint32_t& id) override;
+  void SetupControllerParameters() override;
+  // UI thread.
+  bool SnapEditorSize(int& width, int& height) override;
+  void HandleHostWindowResize(int width, int height) override;
+
+  // Members in their order; shared ones name their thread.
+  std::thread GenWorker;                // none while idle
+  std::atomic<int32_t> GenState{0};     // any thread: 0 idle, 1 running, 2 result ready
+  int32_t GenRequestKind = 0;
+  Patch GenResult;
+  SynthEngine Engine{};                 // audio thread once processing
+  bool EngineReady = false;             // false until the first ResetForPlayback
+  iplug::SortedMidiQueue MidiQueue{512};  // audio thread
+  std::string PresetName;               // UI thread
+  ABSlot Slots[2];
+  int CurrentSlot = 0;
+  std::atomic<bool> SlotChanged{false};  // UI thread writes, idle tick exchanges
+  std::vector<UndoSnapshot> UndoStack;
+  std::vector<UndoSnapshot> RedoStack;
+  int GestureDepth = 0;
+  bool UndoTakenInGesture = false;
+  bool ApplyingSnapshot = false;
+  int LastEditedParam = -1;
+  double LastEditTime = -1e9;  // steady-clock seconds
+  MeterSnapshot PublishedMeters;       // audio thread writes under MeterSequence
+  MeterSnapshot MeterSnapshotCopy;     // UI thread
+  double LastSnapshotCopyTime = -1.0;  // steady-clock seconds
+  std::atomic<uint32_t> MeterSequence{0};  // odd while the audio thread writes
+  CpuMeter Cpu{};
+  LoudnessMeter Loudness{};
+  ScopeRing Scope;
+};
+
+// The create function: one Ostrel under the process-wide lock, returned as its audio processor
+// with one reference; null when none came out. Never throws.
+Steinberg::FUnknown* NewPluginInstance();
+
+// The factory's one class record, built once per process.
+const Steinberg::PClassInfo2& ProcessorClassInfo();
+
+}  // namespace ostrel
+
+// The module's factory; every call adds a reference to the same object.
+extern "C" OSTREL_EXPORT Steinberg::IPluginFactory* GetPluginFactory();

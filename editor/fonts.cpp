@@ -1,0 +1,111 @@
+// Font registration at every build, the role bindings with their fallbacks, and PickFontForText.
+#include "editor/fonts.h"
+
+#include "platform/graphics/canvas.h"
+
+namespace ostrel {
+
+std::string CyrillicFont = "OstrelText-Regular";
+std::string CjkFont = "cjk-sc";
+std::string MenuFont = "OstrelLabel-Regular";
+std::string LabelFont = "OstrelLabel-Regular";
+std::string BoldFont = "OstrelText-Bold";
+std::string SansFont = "ZrSans";
+std::string HeadingFont = "ZrSansBold";
+std::string MonoFont = "ZrMono";
+std::string MonoBoldFont = "ZrMonoBold";
+float TextScale = 1.f;
+
+namespace {
+
+// The label and bold text faces of the last build: the roles start from them.
+std::string LabelFace = "OstrelLabel-Regular";
+std::string BoldTextFace = "OstrelText-Bold";
+
+}  // namespace
+
+void ResetFontRolesForTest() {
+  CyrillicFont = "OstrelText-Regular";
+  CjkFont = "cjk-sc";
+  MenuFont = LabelFont = LabelFace = "OstrelLabel-Regular";
+  BoldFont = BoldTextFace = "OstrelText-Bold";
+  SansFont = "ZrSans";
+  HeadingFont = "ZrSansBold";
+  MonoFont = "ZrMono";
+  MonoBoldFont = "ZrMonoBold";
+  TextScale = 1.f;
+}
+
+void BindFontRoles(const FontLoadResults& loaded) {
+  MenuFont = LabelFont = LabelFace;
+  BoldFont = BoldTextFace;
+
+  // With no text face the text roles stay; the base is then the last one bound.
+  std::string base = CyrillicFont;
+  if (loaded.text || loaded.label || loaded.roboto) {
+    base = loaded.text ? "OstrelText-Regular" : loaded.label ? "OstrelLabel-Regular" : "Roboto-Regular";
+    CyrillicFont = CjkFont = base;
+    BoldTextFace = loaded.textBold ? "OstrelText-Bold" : base;
+    LabelFace = loaded.label ? "OstrelLabel-Regular" : base;
+    BoldFont = BoldTextFace;
+    LabelFont = MenuFont = LabelFace;
+    TextScale = 1.f;
+  }
+
+  if (!loaded.sans && !loaded.mono && !loaded.sansBold) {
+    SansFont = HeadingFont = MonoFont = MonoBoldFont = base;
+    return;
+  }
+  const std::string s = loaded.sans ? "ZrSans" : loaded.mono ? "ZrMono" : "ZrSansBold";
+  SansFont = s;
+  HeadingFont = loaded.sansBold ? "ZrSansBold" : s;
+  MonoFont = loaded.mono ? "ZrMono" : s;
+  MonoBoldFont = loaded.monoBold ? "ZrMonoBold" : MonoFont;
+  BoldFont = HeadingFont;
+  LabelFont = MonoFont;
+  MenuFont = s;
+}
+
+FontLoadResults RegisterEditorFonts(iplug::igraphics::ICanvas& g) {
+  FontLoadResults r;
+  r.roboto = g.RegisterFont("Roboto-Regular", "OstrelText-Regular.ttf");
+  r.text = g.RegisterFont("OstrelText-Regular", "OstrelText-Regular.ttf");
+  r.textBold = g.RegisterFont("OstrelText-Bold", "OstrelText-Bold.ttf");
+  r.label = g.RegisterFont("OstrelLabel-Regular", "OstrelLabel-Regular.ttf");
+  r.sans = g.RegisterFont("ZrSans", "ZrSans-Regular.ttf");
+  r.sansBold = g.RegisterFont("ZrSansBold", "ZrSans-Bold.ttf");
+  r.mono = g.RegisterFont("ZrMono", "ZrMono-Regular.ttf");
+  r.monoBold = g.RegisterFont("ZrMonoBold", "ZrMono-Bold.ttf");
+  BindFontRoles(r);
+  // The panel faces come last; the painters find them by id, the roles never use them.
+  g.RegisterFont("OstrelPanel-Regular", "OstrelPanel-Regular.ttf");
+  g.RegisterFont("OstrelPanel-SemiBold", "OstrelPanel-SemiBold.ttf");
+  return r;
+}
+
+const std::string& PickFontForText(std::string_view text) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  for (size_t pos = 0; pos < text.size();) {
+    const unsigned char lead = byte(pos);
+    size_t length = 1;
+    char32_t cp = lead;
+    if (lead >= 0xF0) {
+      length = 4, cp = lead & 0x07;
+    } else if (lead >= 0xE0) {
+      length = 3, cp = lead & 0x0F;
+    } else if (lead >= 0x80) {
+      length = 2, cp = lead & 0x1F;
+    }
+    if (text.size() - pos < length) break;
+    for (size_t i = 1; i < length; ++i) cp = (cp << 6) | (byte(pos + i) & 0x3F);
+    pos += length;
+    if ((cp >= 0x3000 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+        (cp >= 0xFF00 && cp <= 0xFFEF)) {
+      return CjkFont;
+    }
+    if (cp >= 0x0400 && cp <= 0x04FF) return CyrillicFont;
+  }
+  return MenuFont;
+}
+
+}  // namespace ostrel

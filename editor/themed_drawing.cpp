@@ -1,0 +1,80 @@
+// Themed panel, button frame and letter-spaced text in the UiColors of the current palette.
+#include "editor/themed_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/settings.h"
+#include "editor/palette.h"
+
+namespace ostrel {
+namespace {
+
+using iplug::igraphics::IRECT;
+
+// Half-pixel edges so that a 1-unit outline lands on whole pixels at 100 %.
+IRECT SnapToGrid(const IRECT& r) {
+  return {std::floor(r.L) + 0.5f, std::floor(r.T) + 0.5f, std::floor(r.R) - 0.5f,
+          std::floor(r.B) - 0.5f};
+}
+
+Color ScaleAlpha(Color c, float opacity) {
+  c.A = static_cast<int>(std::lround(static_cast<float>(c.A) * opacity));
+  return c;
+}
+
+// Bytes of the UTF-8 sequence led by `lead`; a stray continuation byte stands alone.
+size_t SequenceLength(unsigned char lead) {
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+
+}  // namespace
+
+void DrawThemedPanel(iplug::igraphics::ICanvas& g, const IRECT& r, float radius, float opacity) {
+  opacity = std::isnan(opacity) ? 0.f : std::clamp(opacity, 0.f, 1.f);
+  const IRECT s = SnapToGrid(r);
+  g.FillRoundedBox(ScaleAlpha(UiColors.panel, opacity), s, radius);
+  g.StrokeRoundedBox(ScaleAlpha(UiColors.line, opacity), s, radius, nullptr, 1.f);
+}
+
+void DrawThemedButtonFrame(iplug::igraphics::ICanvas& g, const IRECT& r, float radius,
+                           bool highlighted) {
+  g.FillRoundedBox(UiColors.raised, r, radius);
+  g.StrokeRoundedBox(highlighted ? UiColors.line : UiColors.field, SnapToGrid(r), radius, nullptr,
+                     1.f);
+}
+
+void DrawSpacedText(iplug::igraphics::ICanvas& g, const iplug::igraphics::TextStyle& style,
+                    std::string_view text, const IRECT& r, float spacing, bool centred) {
+  if (text.empty()) return;
+  iplug::igraphics::TextStyle left = style;
+  left.align = iplug::igraphics::EAlign::Near;
+
+  size_t glyphs = 0;
+  for (size_t pos = 0; pos < text.size(); ++glyphs) {
+    pos += std::min(SequenceLength(static_cast<unsigned char>(text[pos])), text.size() - pos);
+  }
+  const float w = g.MeasureTextBox(left, text);
+  float x = r.L;
+  if (centred) x = r.MW() - 0.5f * (w + static_cast<float>(glyphs - 1) * spacing);
+
+  for (size_t pos = 0; pos < text.size();) {
+    // Never past the end, even when the last sequence is cut short.
+    const size_t n =
+        std::min(SequenceLength(static_cast<unsigned char>(text[pos])), text.size() - pos);
+    const std::string_view glyph = text.substr(pos, n);
+    pos += n;
+    const float gw = g.MeasureTextBox(left, glyph);
+    g.DrawTextInBox(left, glyph, IRECT(x, r.T, x + gw + 4.f, r.B));
+    x += gw + spacing;
+  }
+}
+
+const char* PanelLettering(const char* cyrillic, const char* latin) {
+  return LatinLettering ? latin : cyrillic;
+}
+
+}  // namespace ostrel

@@ -1,0 +1,127 @@
+// Oversampling factor, half-band decimation and the output stage (level, DC, soft clip, feedback).
+#include "engine/oversampling.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace ostrel {
+
+namespace {
+
+constexpr int kHalfbandCentre = 23;
+constexpr double kClipKnee = 0.7;
+
+double SoftClip(double v) {
+  const double magnitude = std::abs(v);
+  if (magnitude <= kClipKnee) return v;
+  const double range = 1.0 - kClipKnee;
+  const double bent = kClipKnee + range * std::tanh((magnitude - kClipKnee) / range);
+  return v < 0.0 ? -bent : bent;
+}
+
+}  // namespace
+
+void UpdateOversampling(SynthEngine& engine) {
+  const int32_t factor = engine.highQuality && engine.sampleRate <= 50000.0 ? 8 : 4;
+  if (engine.oversamplingReady && factor == engine.oversamplingFactor) return;
+  engine.oversamplingFactor = factor;
+  engine.oversamplingReady = true;
+  const double osr = factor * engine.sampleRate;
+  engine.sawSmoothingCoef = 1.0 - std::exp(-2.0 * std::numbers::pi * 12000.0 / osr);
+  engine.pulseSmoothingCoef = 1.0 - std::exp(-2.0 * std::numbers::pi * 5500.0 / osr);
+  ClearOversampling(engine);
+}
+
+void ClearOversampling(SynthEngine& engine) {
+  for (HalfbandDecimator& decimator : engine.decimators) {
+    decimator.ring.fill(0.0);
+    decimator.writeIndex = 0;
+  }
+  engine.frame.fill(0.0);
+}
+
+double BesselI0(double x) {
+  double term = 1.0;
+  double sum = 1.0;
+  for (int k = 1; k < 30; ++k) {
+    const double q = x / (2.0 * k);
+    term *= q * q;
+    sum += term;
+  }
+  return sum;
+}
+
+void DesignHalfbandKernel(std::array<double, kHalfbandTaps>& taps) {
+  const double i0Beta = BesselI0(8.0);
+  for (int i = 0; i < kHalfbandTaps; ++i) {
+    const int d = i - kHalfbandCentre;
+    const double ideal =
+        d == 0 ? 0.5 : std::sin(std::numbers::pi * d / 2.0) / (std::numbers::pi * d);
+    const double x = 2.0 * i / 46.0 - 1.0;
+    const double window = BesselI0(8.0 * std::sqrt(std::max(0.0, 1.0 - x * x))) / i0Beta;
+    taps[i] = ideal * window;
+  }
+  double sum = 0.0;
+  for (double tap : taps) sum += tap;
+  for (double& tap : taps) tap /= sum;
+}
+
+double DecimateTwoToOne(HalfbandDecimator& dec, double first, double second) {
+  int32_t index = dec.writeIndex == 0 ? kHalfbandTaps - 1 : dec.writeIndex - 1;
+  dec.ring[index] = dec.ring[index + kHalfbandTaps] = first;
+  index = index == 0 ? kHalfbandTaps - 1 : index - 1;
+  dec.ring[index] = dec.ring[index + kHalfbandTaps] = second;
+  dec.writeIndex = index;
+  // Only the even taps and the centre tap are non-zero.
+  const double* ring = dec.ring.data() + index;
+  double out = 0.0;
+  for (int n = 0; n <= kHalfbandCentre; ++n) out += dec.taps[2 * n] * ring[2 * n];
+  out += dec.taps[kHalfbandCentre] * ring[kHalfbandCentre];
+  return out;
+}
+
+void FinishHostSample(SynthEngine& engine, double& left, double& right) {
+  auto& f = engine.frame;
+  auto& dec = engine.decimators;
+  const int32_t factor = engine.oversamplingFactor;
+  constexpr int kRight = kMaxOversampling;
+
+  // The instrument's own sound, before decimation and level, one host sample late.
+  const double x = f[factor - 1] + f[kRight + factor - 1];
+  const double y = x - engine.feedbackDcPrevIn + engine.dcBlockerCoef * engine.feedbackDcOut;
+  engine.feedbackDcPrevIn = x;
+  engine.feedbackDcOut = y;
+  engine.externalFeedback = std::tanh(0.4 * y);
+
+  if (factor == 8) {
+    for (int i = 0; i < 4; ++i) f[i] = DecimateTwoToOne(dec[0], f[2 * i], f[2 * i + 1]);
+    for (int i = 0; i < 4; ++i) {
+      f[kRight + i] = DecimateTwoToOne(dec[1], f[kRight + 2 * i], f[kRight + 2 * i + 1]);
+    }
+  }
+  const double a = DecimateTwoToOne(dec[2], f[0], f[1]);
+  const double b = DecimateTwoToOne(dec[2], f[2], f[3]);
+  const double c = DecimateTwoToOne(dec[4], f[kRight + 0], f[kRight + 1]);
+  const double e = DecimateTwoToOne(dec[4], f[kRight + 2], f[kRight + 3]);
+  const double l = DecimateTwoToOne(dec[3], a, b);
+  const double r = DecimateTwoToOne(dec[5], c, e);
+  f.fill(0.0);
+
+  engine.outputLowpassLeft += (l - engine.outputLowpassLeft) * engine.outputLowpassCoef;
+  engine.outputLowpassRight += (r - engine.outputLowpassRight) * engine.outputLowpassCoef;
+
+  const double yl = engine.outputLowpassLeft - engine.outputDcLeftPrevIn +
+                    engine.dcBlockerCoef * engine.outputDcLeftOut;
+  engine.outputDcLeftPrevIn = engine.outputLowpassLeft;
+  engine.outputDcLeftOut = yl;
+  const double yr = engine.outputLowpassRight - engine.outputDcRightPrevIn +
+                    engine.dcBlockerCoef * engine.outputDcRightOut;
+  engine.outputDcRightPrevIn = engine.outputLowpassRight;
+  engine.outputDcRightOut = yr;
+
+  left = SoftClip(yl * engine.outputGain * 0.8);
+  right = SoftClip(yr * engine.outputGain * 0.8);
+}
+
+}  // namespace ostrel

@@ -1,0 +1,17 @@
+// Rendering a stretch of host samples: modulator, voices at the oversampled rate, output stage.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/synth_engine.h"
+
+namespace ostrel {
+
+// Audio thread (or the engine's one driving thread): no lock, no allocation, no system call.
+// Renders n host samples into outputs[0] and, unless channels is 1, outputs[1]; one channel
+// receives (left + right) / 2. The pointers start at the stretch. With n of 0 or less nothing
+// is rendered but the per-stretch control work still runs; with no channel (or null pointers)
+// the engine renders and discards the samples.
+void RenderBlock(SynthEngine& engine, double* const* outputs, int32_t channels, int32_t n);
+
+}  // namespace ostrel

@@ -1,0 +1,152 @@
+// The engine's records (voices, envelopes, oscillators, decimators, one instrument) and set-up.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/patch.h"
+
+namespace ostrel {
+
+constexpr int kVoiceCount = 8;
+constexpr int kMaxHeldKeys = 32;
+constexpr int kDecimatorCount = 6;
+constexpr int kHalfbandTaps = 47;
+constexpr int kMaxOversampling = 8;
+
+enum EnvelopeStage : int32_t {
+  kStageIdle = 0,
+  kStageAttack = 1,
+  kStageDecay = 2,
+  kStageSustain = 3,
+  kStageRelease = 4,
+};
+
+struct Envelope {
+  int32_t stage = kStageIdle;
+  double level = 0.0;
+  double attackCoef = 0.0;   // per host sample
+  double decayCoef = 0.0;
+  double releaseCoef = 0.0;
+  double sustain = 0.0;
+  bool periodic = false;
+};
+
+struct BlepOscillator {
+  double phase = 0.0;     // cycles, in [0, 1)
+  double smoothed = 0.0;  // one-pole smoothed output
+};
+
+struct SynthVoice {
+  BlepOscillator osc1;
+  BlepOscillator osc2;
+  double filterLow = 0.0;
+  double filterBand = 0.0;
+  double cutoffSpread = 1.0;  // this voice's factor on the low-pass step, 1 +- 3 %
+  Envelope filterEnv;
+  Envelope ampEnv;
+  double pitch1 = 60.0;   // glided note numbers
+  double pitch2 = 60.0;
+  double target1 = 60.0;  // note numbers the pitches glide toward
+  double target2 = 60.0;
+  double velocity = 1.0;  // 0..1
+  double drift1 = 0.0;
+  double drift2 = 0.0;
+  double driftTarget1 = 0.0;  // in [-1, 1)
+  double driftTarget2 = 0.0;
+  bool gate = false;
+  int32_t key = -1;  // -1: no key holds the voice
+  int32_t age = 0;   // host samples since last assigned, saturating
+};
+
+struct HalfbandDecimator {
+  std::array<double, kHalfbandTaps> taps{};
+  // The last 47 inputs twice over, so 47 consecutive entries never wrap.
+  std::array<double, 2 * kHalfbandTaps> ring{};
+  int32_t writeIndex = 0;
+};
+
+struct UnitTolerances {
+  double t[5] = {0.0, 0.0, 0.0, 0.0, 0.0};  // each in [-1, 1)
+};
+
+// One complete instrument. Plain data: copying an engine copies its whole sound state.
+// Driven by one thread at a time; nothing in it is shared or atomic.
+struct SynthEngine {
+  Patch patch;
+  std::array<SynthVoice, kVoiceCount> voices{};
+  uint32_t randomState = 0x9e3779b9u;
+  std::array<HalfbandDecimator, kDecimatorCount> decimators{};
+  // Oversampled samples 0..7 of the left channel, then 0..7 of the right.
+  std::array<double, 2 * kMaxOversampling> frame{};
+  bool highQuality = true;
+  bool oversamplingReady = false;
+  int32_t oversamplingFactor = 4;
+  std::array<int32_t, kMaxHeldKeys> heldKeys{};  // oldest first
+  std::array<bool, kMaxHeldKeys> sustained{};
+  int32_t keyCount = 0;
+  double lastVelocity = 1.0;
+  double sampleRate = 48000.0;
+  double modPhase = 0.0;
+  double sampleHoldValue = 0.0;
+  double smoothedMod = 0.0;
+  double noiseModState = 0.0;
+  double externalFeedback = 0.0;
+  double outputGain = 0.0;
+  double polyGain = 1.0;
+  bool patchSeen = false;
+  double pitchBend = 0.0;  // -1..1
+  double modWheel = 0.0;   // 0..1
+  bool sustainPedal = false;
+  // Host samples rendered, never reset. Unsigned so it wraps instead of overflowing; 2^32 is
+  // a multiple of 1024, so the drift draws keep their spacing across the wrap.
+  uint32_t sampleCounter = 0;
+  double warmupClockSeconds = 0.0;
+  double outputLowpassCoef = 0.5;
+  double outputLowpassLeft = 0.0;
+  double outputLowpassRight = 0.0;
+  double sawSmoothingCoef = 1.0;
+  double pulseSmoothingCoef = 1.0;
+  double dcBlockerCoef = 0.9995;
+  double cycleClick = 0.0;
+  double clickDecay = 0.97;
+  double feedbackDcOut = 0.0;
+  double feedbackDcPrevIn = 0.0;
+  double outputDcLeftOut = 0.0;
+  double outputDcLeftPrevIn = 0.0;
+  double outputDcRightOut = 0.0;
+  double outputDcRightPrevIn = 0.0;
+};
+
+// The engine's one random sequence: 32-bit xorshift. Every draw goes through these, in the
+// order the sound needs them, so an engine is deterministic bit for bit.
+inline double UniformDraw(SynthEngine& engine) {
+  uint32_t s = engine.randomState;
+  s ^= s << 13;
+  s ^= s >> 17;
+  s ^= s << 5;
+  engine.randomState = s;
+  return static_cast<double>(s >> 8) * (1.0 / 16777216.0);  // [0, 1)
+}
+inline double BipolarDraw(SynthEngine& engine) { return 2.0 * UniformDraw(engine) - 1.0; }
+
+inline bool IsPolyMode(const Patch& patch) { return patch.polyMode == 1; }
+// Voice slots in use: poly voices clamped to 2..8 in poly mode, slot 0 alone in panel mode.
+int32_t VoicesInUse(const Patch& patch);
+// A slot sounds while its amplifier envelope runs or a gate holds it.
+inline bool IsSounding(const SynthVoice& voice) {
+  return voice.ampEnv.stage != kStageIdle || voice.gate;
+}
+
+// Sets the sample rate (0 or below, or not a number, is taken as 48000), designs the
+// decimators, the output filters and the oversampling, then resets. The block size is
+// accepted for the callers' symmetry; nothing depends on it.
+void Prepare(SynthEngine& engine, double sampleRate, int32_t maxBlockSize);
+// Silence with fresh voices; pedal, bend, wheel and the random sequence run on.
+void ResetEngine(SynthEngine& engine);
+// Takes a new patch; once per host block before rendering.
+void ApplyPatch(SynthEngine& engine, const Patch& patch);
+// The fixed tolerances of one of the 12 units (caller clamps to 1..12).
+UnitTolerances ComputeUnitTolerances(int32_t unit);
+
+}  // namespace ostrel

@@ -1,0 +1,93 @@
+// The canvas back end: the small table of device-space operations every canvas call ends in.
+//
+// The canvas has already applied the scale and the current transform: paths, gradient points,
+// stroke widths, glyph positions and image matrices are in device pixels of the target. A back
+// end draws them (CairoBackend) or also logs them (RecordingBackend, recording_backend.h).
+// Every operation names the canvas call it came from ("FillBox", "DrawTextInBox", ...).
+//
+// Threads: UI thread only.
+#pragma once
+
+#include <cairo.h>
+
+#include <vector>
+
+#include "platform/graphics/canvas_types.h"
+
+namespace iplug::igraphics {
+
+// A path in device pixels: move, line and cubic curve commands (arcs become cubics).
+struct DevicePath {
+  enum class Op { Move, Line, Curve, Close };
+  struct Command {
+    Op op;
+    double x[3];
+    double y[3];
+  };
+  std::vector<Command> commands;
+
+  bool Empty() const { return commands.empty(); }
+  void Clear() { commands.clear(); }
+  void Move(double x, double y) { commands.push_back({Op::Move, {x, 0, 0}, {y, 0, 0}}); }
+  void Line(double x, double y) { commands.push_back({Op::Line, {x, 0, 0}, {y, 0, 0}}); }
+  void Curve(double x1, double y1, double x2, double y2, double x3, double y3) {
+    commands.push_back({Op::Curve, {x1, x2, x3}, {y1, y2, y3}});
+  }
+  void Close() { commands.push_back({Op::Close, {0, 0, 0}, {0, 0, 0}}); }
+  // Bounds of the end and control points (a cubic lies inside its control hull).
+  IRECT ControlBounds() const;
+};
+
+// A run of glyphs of one face: glyph ids and pen positions in device pixels.
+struct GlyphRun {
+  cairo_font_face_t* face = nullptr;  // borrowed; lives as long as the font registry
+  IMatrix fontMatrix;                 // em size, scale and rotation (linear part only)
+  std::vector<cairo_glyph_t> glyphs;
+};
+
+class CanvasBackend {
+ public:
+  virtual ~CanvasBackend() = default;
+
+  // The surface drawing goes to: the target, or a layer's surface whose top-left pixel is the
+  // target's pixel (originX, originY). The canvas pushes one target per open layer.
+  virtual void PushTarget(cairo_surface_t* surface, int originX, int originY) = 0;
+  virtual void PopTarget() = 0;
+  // Clip of the current target in device pixels (null: none).
+  virtual void SetClip(const IRECT* deviceClip) = 0;
+  virtual void Clear(const IRECT& deviceRect) = 0;
+  // `pattern` geometry is in device pixels; its colours already carry any blend.
+  virtual void FillPath(const char* call, const DevicePath& path, const IPattern& pattern,
+                        EFillRule rule) = 0;
+  virtual void StrokePath(const char* call, const DevicePath& path, const IPattern& pattern,
+                          float thicknessPx, const IStrokeOptions& options) = 0;
+  virtual void ShowGlyphs(const char* call, const GlyphRun& run, const IColor& color) = 0;
+  // `imageToDevice` maps image pixels to device pixels.
+  virtual void DrawImage(const char* call, cairo_surface_t* image, const IMatrix& imageToDevice,
+                         float alpha) = 0;
+  virtual void Flush() = 0;
+};
+
+// Draws with cairo onto the pushed targets.
+class CairoBackend : public CanvasBackend {
+ public:
+  ~CairoBackend() override;
+  void PushTarget(cairo_surface_t* surface, int originX, int originY) override;
+  void PopTarget() override;
+  void SetClip(const IRECT* deviceClip) override;
+  void Clear(const IRECT& deviceRect) override;
+  void FillPath(const char* call, const DevicePath& path, const IPattern& pattern,
+                EFillRule rule) override;
+  void StrokePath(const char* call, const DevicePath& path, const IPattern& pattern,
+                  float thicknessPx, const IStrokeOptions& options) override;
+  void ShowGlyphs(const char* call, const GlyphRun& run, const IColor& color) override;
+  void DrawImage(const char* call, cairo_surface_t* image, const IMatrix& imageToDevice,
+                 float alpha) override;
+  void Flush() override;
+
+ private:
+  cairo_t* Context() const { return contexts_.empty() ? nullptr : contexts_.back(); }
+  std::vector<cairo_t*> contexts_;
+};
+
+}  // namespace iplug::igraphics

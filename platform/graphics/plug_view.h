@@ -1,0 +1,102 @@
+// The editor view the host embeds ("X11EmbedWindowID"): an IPlugView that opens the editor's
+// graphics in an X11 child window of the host's and drives it from the host's run loop.
+//
+// Lifetime: the host creates the view through createView("editor") (reference count 1), may
+// attach and remove it, and releases it. Attach opens the editor through the delegate's hooks
+// (make graphics, layout, opened), creates the window, registers the X connection and a 60 Hz
+// frame timer with the IRunLoop of the host's frame and hands that run loop to the plug-in's idle
+// timer. Removal undoes all of it in reverse: the capture is released, the closing hook runs,
+// the graphics and the window are destroyed.
+//
+// Threads: every slot is called on the host's UI thread; run-loop callbacks come on that thread.
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+#include "platform/plug/editor_delegate.h"
+#include "platform/vst3/plug_view.h"
+#include "platform/vst3/run_loop.h"
+
+namespace iplug::igraphics {
+
+class IGraphics;
+class X11Window;
+
+class PlugView final : public Steinberg::IPlugView, public Steinberg::IPlugViewContentScaleSupport {
+ public:
+  explicit PlugView(IGEditorDelegate& delegate);
+  ~PlugView();
+
+  // FUnknown
+  Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override;
+  Steinberg::uint32 addRef() override;
+  Steinberg::uint32 release() override;
+
+  // IPlugView (UI thread)
+  Steinberg::tresult isPlatformTypeSupported(Steinberg::FIDString type) override;
+  Steinberg::tresult attached(void* parent, Steinberg::FIDString type) override;
+  Steinberg::tresult removed() override;
+  Steinberg::tresult onWheel(float distance) override;
+  Steinberg::tresult onKeyDown(Steinberg::char16 key, Steinberg::int16 keyCode,
+                               Steinberg::int16 modifiers) override;
+  Steinberg::tresult onKeyUp(Steinberg::char16 key, Steinberg::int16 keyCode,
+                             Steinberg::int16 modifiers) override;
+  Steinberg::tresult getSize(Steinberg::ViewRect* size) override;
+  Steinberg::tresult onSize(Steinberg::ViewRect* newSize) override;
+  Steinberg::tresult onFocus(Steinberg::TBool state) override;
+  Steinberg::tresult setFrame(Steinberg::IPlugFrame* frame) override;
+  Steinberg::tresult canResize() override;
+  Steinberg::tresult checkSizeConstraint(Steinberg::ViewRect* rect) override;
+
+  // IPlugViewContentScaleSupport (UI thread)
+  Steinberg::tresult setContentScaleFactor(float factor) override;
+
+  // The open graphics, null while not attached.
+  IGraphics* Graphics() const { return graphics_; }
+
+ private:
+  // Run-loop handlers; their reference counts are the view's.
+  class FdHandler final : public Steinberg::Linux::IEventHandler {
+   public:
+    explicit FdHandler(PlugView& view) : view_(view) {}
+    Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override;
+    Steinberg::uint32 addRef() override { return view_.addRef(); }
+    Steinberg::uint32 release() override { return view_.release(); }
+    void onFDIsSet(Steinberg::Linux::FileDescriptor fd) override;
+
+   private:
+    PlugView& view_;
+  };
+  class FrameTimer final : public Steinberg::Linux::ITimerHandler {
+   public:
+    explicit FrameTimer(PlugView& view) : view_(view) {}
+    Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override;
+    Steinberg::uint32 addRef() override { return view_.addRef(); }
+    Steinberg::uint32 release() override { return view_.release(); }
+    void onTimer() override;
+
+   private:
+    PlugView& view_;
+  };
+
+  void Detach();
+  void ResizeHostTo(int pixelWidth, int pixelHeight);
+
+  std::atomic<Steinberg::uint32> refs_{1};
+  IGEditorDelegate& delegate_;
+  Steinberg::IPlugFrame* frame_ = nullptr;
+  Steinberg::Linux::IRunLoop* runLoop_ = nullptr;
+  IGraphics* graphics_ = nullptr;
+  std::unique_ptr<X11Window> window_;
+  FdHandler fdHandler_{*this};
+  FrameTimer frameTimer_{*this};
+  float contentScale_ = 1.f;
+  bool inResizeView_ = false;
+  int requestedW_ = 0, requestedH_ = 0;
+};
+
+// The view maker the plug-in installs as its delegate's MakeEditorView. UI thread.
+Steinberg::IPlugView* MakePlugView(IGEditorDelegate& delegate);
+
+}  // namespace iplug::igraphics

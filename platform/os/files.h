@@ -1,0 +1,45 @@
+// Files and folders by UTF-8 path: the one place the plug-in touches the file system by name.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+namespace iplug {
+
+// Paths are UTF-8 and reach the system as their bytes; "/" is the only separator.
+// Every call here may run on any thread except the audio thread (they are system calls).
+
+// Opens a file with a C library mode ("rb", "wb", ...; at most 15 characters). The file is
+// opened close-on-exec so a host's child processes never inherit it. Null on failure, on a
+// null or empty path, or on a bad mode.
+std::FILE* OpenUtf8PathFile(const char* path, const char* mode);
+
+// The plug-in's opening of its own documents: as OpenUtf8PathFile, but only absolute paths
+// are opened, so a missing profile folder never puts files in the host's working directory.
+std::FILE* OpenFileUtf8(const char* path, const char* mode);
+
+struct FileStat {
+  bool isFolder = false;
+  int64_t sizeBytes = 0;
+  int64_t modifiedSeconds = 0;  // seconds since 1970-01-01 UTC
+};
+
+// Fills `stat` for whatever exists at path (following links); false (stat untouched) when
+// nothing does or the path is null or empty.
+bool StatFileUtf8(const char* path, FileStat& stat);
+
+// True when a file or folder exists at path.
+bool PathExistsUtf8(const char* path);
+
+// The three changes below take absolute paths only (false otherwise), for the same reason.
+
+// Creates one folder (mode 0777 less the umask). False when it exists or cannot be created.
+bool CreateFolderUtf8(const char* path);
+
+// Renames a file or folder in one step. False on failure.
+bool RenamePathUtf8(const char* from, const char* to);
+
+// Removes a file. False on failure.
+bool RemoveFileUtf8(const char* path);
+
+}  // namespace iplug

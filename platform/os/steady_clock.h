@@ -1,0 +1,12 @@
+// The steady clock in nanoseconds and seconds (CPU meter, undo grouping, idle timing).
+#pragma once
+
+#include <cstdint>
+
+namespace iplug {
+
+// Any thread; reads CLOCK_MONOTONIC through the vDSO, no system call on x86-64.
+int64_t SteadyClockNanoseconds();
+double SteadyClockSeconds();
+
+}  // namespace iplug

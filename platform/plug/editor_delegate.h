@@ -1,0 +1,120 @@
+// The editor side of the plug-in: what controls call, what the plug-in overrides, and the hooks
+// through which the graphics layer creates, lays out and shows the editor.
+//
+// How the graphics layer plugs in (UI thread throughout):
+//  - it installs `MakeEditorView`; createView("editor") calls it and hands its view to the host;
+//  - on attach the view calls OpenEditor(): the make-graphics hook creates the graphics, the
+//    layout hook builds the controls, then HandleEditorOpened runs. The graphics register their
+//    IEditorControls with SetEditorControls when they are made (inside the make-graphics hook),
+//    so the plug-in side reaches the controls from HandleEditorOpened on;
+//  - on removal the view calls CloseEditor(), which runs HandleEditorClosing, forgets the
+//    graphics and returns them: the graphics layer destroys them.
+#pragma once
+
+#include <functional>
+
+#include "platform/plug/iparam.h"
+#include "platform/plug/midi_message.h"
+
+namespace Steinberg {
+class IPlugView;
+}
+
+namespace iplug::igraphics {
+class IGraphics;
+}
+
+namespace iplug {
+
+// Where a parameter change came from, for the change notifications.
+enum class EParamSource { Reset, Host, Preset, UI, EditorDelegate, Recompile, Unknown };
+
+// Offered by the open editor's graphics; the plug-in side reaches the controls only through it.
+// UI thread.
+class IEditorControls {
+ public:
+  // Every control bound to `paramIdx` shows the normalised value.
+  virtual void SetControlsFromParam(int paramIdx, double normalised) = 0;
+  // The control tagged `ctrlTag` receives a message (ReceiveMessage); none such: nothing.
+  virtual void SendControlMessage(int ctrlTag, int msgTag, int dataSize, const void* data) = 0;
+  // The editor window's screen scale factor (physical pixels per logical pixel).
+  virtual float ScreenScaleFactor() const = 0;
+  // Resizes the editor to width x height base units drawn at `scale`, without asking the host
+  // to resize its window.
+  virtual void ResizeEditorArea(int width, int height, float scale) = 0;
+
+ protected:
+  ~IEditorControls() = default;
+};
+
+class IEditorDelegate {
+ public:
+  IEditorDelegate() = default;
+  IEditorDelegate(const IEditorDelegate&) = delete;
+  IEditorDelegate& operator=(const IEditorDelegate&) = delete;
+  virtual ~IEditorDelegate() = default;
+
+  // Parameters, for controls. UI thread (values: any thread).
+  virtual IParam* GetParam(int paramIdx) = 0;
+  virtual int NParams() const = 0;
+
+  // Called by controls. UI thread.
+  virtual void BeginEditGesture(int paramIdx) = 0;
+  virtual void SetParamFromEditor(int paramIdx, double normalised) = 0;
+  virtual void EndEditGesture(int paramIdx) = 0;
+  // Reaches HandleEditorMessage at once; its answer.
+  virtual bool SendEditorMessage(int msgTag, int ctrlTag, int dataSize, const void* data);
+  // Queued for the audio thread; reaches AcceptMidiMessage before the next block. False when full.
+  virtual bool SendMidiFromEditor(const IMidiMsg& msg) = 0;
+
+  // Overridden by the plug-in. UI thread.
+  virtual bool HandleEditorMessage(int msgTag, int ctrlTag, int dataSize, const void* data);
+  virtual void HandleEditorOpened() {}
+  virtual void HandleEditorClosing() {}
+  // A proposed editor size (in and out); true when it was accepted unchanged.
+  virtual bool SnapEditorSize(int& width, int& height);
+  // The host resized the editor's parent window.
+  virtual void HandleHostWindowResize(int width, int height);
+  // The editor-side change notification. Nothing in the framework acts on it.
+  virtual void OnParamChangeUI(int paramIdx, EParamSource source);
+};
+
+namespace igraphics {
+
+class IGEditorDelegate : public IEditorDelegate {
+ public:
+  // Creates the graphics for this instance (the plug-in installs it).
+  std::function<IGraphics*()> MakeGraphicsHook;
+  // Builds the controls on new graphics, and again for a full re-layout.
+  std::function<void(IGraphics*)> LayoutHook;
+  // Makes the host view for this delegate (the graphics layer installs it); unset: no view.
+  std::function<Steinberg::IPlugView*(IGEditorDelegate&)> MakeEditorView;
+
+  // The open editor's graphics, null while closed.
+  IGraphics* GetUI() const { return ui_; }
+  bool EditorIsOpen() const { return ui_ != nullptr; }
+
+  // The view's attach: make-graphics hook, layout hook, HandleEditorOpened. Null when no
+  // graphics came out (nothing is then open). UI thread.
+  IGraphics* OpenEditor();
+  // The view's removal: HandleEditorClosing, then the graphics are forgotten and returned to the
+  // caller to destroy. UI thread.
+  IGraphics* CloseEditor();
+  // Runs the layout hook again on the open graphics.
+  void RunLayoutHook();
+  void SetEditorControls(IEditorControls* controls) { controls_ = controls; }
+  // The open editor's controls, null while closed.
+  IEditorControls* EditorControls() const { return ui_ != nullptr ? controls_ : nullptr; }
+
+  // To the controls; nothing while no editor is open. UI thread.
+  void PushParamToControls(int paramIdx);
+  void PushAllParamsToControls();
+  void SendControlMessage(int ctrlTag, int msgTag, int dataSize, const void* data);
+
+ private:
+  IGraphics* ui_ = nullptr;
+  IEditorControls* controls_ = nullptr;
+};
+
+}  // namespace igraphics
+}  // namespace iplug

@@ -1,0 +1,55 @@
+// The host's view of the parameters: one host-side object per host parameter ID, and the units.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/plug/iparam.h"
+#include "platform/vst3/edit_controller.h"
+
+namespace iplug {
+
+// What the host reads for one parameter ID, and the last normalised value it was given.
+struct HostParam {
+  Steinberg::Vst::ParameterInfo info{};
+  double normalised = 0.0;
+};
+
+struct HostUnit {
+  Steinberg::Vst::UnitInfo info{};
+};
+
+// UI thread (the host's main thread) only.
+class HostParamContainer {
+ public:
+  // Empties the container and makes room for `expected` parameters.
+  void InitHostParamContainer(int expected);
+  // Adds a parameter; one with an ID already present replaces nothing and returns null.
+  HostParam* AddHostParam(const HostParam& param);
+  HostParam* FindHostParam(Steinberg::Vst::ParamID id);
+  const HostParam* FindHostParam(Steinberg::Vst::ParamID id) const;
+  int Count() const { return static_cast<int>(params_.size()); }
+  const HostParam* At(int index) const;
+  HostParam* At(int index);
+
+  void AddUnit(Steinberg::Vst::UnitID id, Steinberg::Vst::UnitID parent, const char* name);
+  int UnitCount() const { return static_cast<int>(units_.size()); }
+  const HostUnit* UnitAt(int index) const;
+
+ private:
+  std::vector<HostParam> params_;
+  std::unordered_map<Steinberg::Vst::ParamID, size_t> byId_;
+  std::vector<HostUnit> units_;
+};
+
+// A host parameter record from its parts; texts are UTF-8, cut to fit.
+HostParam ConstructHostParam(Steinberg::Vst::ParamID id, const char* title, const char* units,
+                             int stepCount, double defaultNormalised, Steinberg::Vst::UnitID unit,
+                             int32_t flags);
+// The host's record of a framework parameter: name, unit label, step count, normalised default,
+// automatable (and a list when it is an enumeration); the value is its current value.
+HostParam WrapParamForHost(const IParam& param, Steinberg::Vst::ParamID id,
+                           Steinberg::Vst::UnitID unit);
+
+}  // namespace iplug

@@ -1,0 +1,216 @@
+// Envelopes, filter and amplifier: stage timing, release timing, self-oscillation, pan, velocity.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/control_laws.h"
+#include "engine/envelope_filter.h"
+#include "engine/key_assign.h"
+#include "engine/synth_engine.h"
+#include "tests/engine/engine_test_support.h"
+
+namespace ostrel {
+namespace {
+
+TEST(Envelope, ZeroAttackReachesOneOnThe30thSampleThenSettlesAtSustain) {
+  for (double sustain : {0.0, 0.3, 0.85, 1.0}) {
+    Envelope e;
+    SetEnvelopeTimes(e, 0.0, 0.1, sustain, 0.05, 48000.0, false);
+    AttackEnvelope(e);
+    int reached = 0;
+    for (int i = 1; i <= 40 && reached == 0; ++i) {
+      if (TickEnvelope(e) == 1.0) reached = i;
+    }
+    EXPECT_EQ(reached, 30) << sustain;
+    for (int i = 0; i < 48000; ++i) TickEnvelope(e);
+    EXPECT_EQ(e.stage, kStageSustain) << sustain;
+    EXPECT_EQ(e.level, sustain) << sustain;
+
+    ReleaseEnvelope(e);
+    int ticks = 0;
+    while (e.stage != kStageIdle && ticks < 48000) {
+      TickEnvelope(e);
+      ++ticks;
+    }
+    EXPECT_EQ(e.level, 0.0) << sustain;
+    EXPECT_EQ(e.stage, kStageIdle) << sustain;
+  }
+  Envelope idle;
+  ReleaseEnvelope(idle);
+  EXPECT_EQ(idle.stage, kStageIdle);  // an idle envelope stays idle
+}
+
+TEST(Envelope, PeriodicCyclesOnlyWithLowSustain) {
+  struct Case {
+    double sustain;
+    bool cycles;
+  };
+  for (const Case tc : {Case{0.0, true}, Case{0.02, true}, Case{0.03, false}, Case{0.5, false}}) {
+    Envelope e;
+    SetEnvelopeTimes(e, 0.0, 0.01, tc.sustain, 0.05, 48000.0, true);
+    AttackEnvelope(e);
+    int attacks = 0;
+    int previous = e.stage;
+    for (int i = 0; i < 48000; ++i) {
+      TickEnvelope(e);
+      if (e.stage == kStageAttack && previous != kStageAttack) ++attacks;
+      previous = e.stage;
+    }
+    EXPECT_EQ(attacks > 5, tc.cycles) << tc.sustain;
+    if (!tc.cycles) {
+      EXPECT_EQ(e.level, tc.sustain);
+    }
+    ReleaseEnvelope(e);
+    for (int i = 0; i < 48000; ++i) TickEnvelope(e);
+    EXPECT_EQ(e.stage, kStageIdle) << "a released envelope never cycles";
+  }
+}
+
+TEST(Amplifier, ReleaseTimingThroughRender) {
+  for (double release : {0.0, 0.25, 0.5}) {
+    SynthEngine engine;
+    Patch p;
+    p.vcaRelease = release;
+    p.vcfEnv = 0.0;
+    test::StartEngine(engine, p);
+    NoteOn(engine, 60, 100);
+    test::Render(engine, 24000);
+    const double before = test::Rms(test::Render(engine, 2400).left);
+    NoteOff(engine, 60);
+
+    // Level falls from sustain toward -0.02 and is cut at 0.
+    const double releaseSeconds = 0.005 * std::pow(2000.0, release);
+    const double perSample = std::exp(-1.0 / (releaseSeconds * 48000.0 * 0.25));
+    const double expected = std::log(0.02 / (p.vcaSustain + 0.02)) / std::log(perSample);
+
+    std::vector<double> tail;
+    int idleAt = -1;
+    for (int i = 0; i < 48000 * 3 && idleAt < 0; ++i) {
+      const test::Stereo one = test::Render(engine, 1);
+      tail.push_back(one.left[0]);
+      if (CountSoundingVoices(engine) == 0) idleAt = i + 1;
+    }
+    EXPECT_NEAR(idleAt, expected, 1.0) << release;
+    const size_t half = static_cast<size_t>(expected / 4);
+    EXPECT_GT(test::Rms(tail, half / 2, half), 0.2 * before) << release;
+
+    // Once idle, the voice contributes nothing: only the 10 Hz DC blocker's tail remains.
+    const test::Stereo after = test::Render(engine, 14400);
+    EXPECT_LT(test::PeakAbs(std::vector<double>(after.left.begin() + 9600, after.left.end())),
+              1e-4 * before)
+        << release;
+  }
+}
+
+TEST(Filter, SelfOscillatesAtFullResonanceAndStaysSilentAtHalf) {
+  struct Case {
+    double resonance;
+    bool oscillates;
+  };
+  for (const Case tc : {Case{1.0, true}, Case{0.5, false}}) {
+    SynthEngine engine;
+    Patch p;
+    p.mixVco1 = 0.0;
+    p.mixVco2 = 0.0;
+    p.mixNoise = 0.0;
+    p.mixExt = 0.0;
+    p.vcfEnv = 0.0;
+    p.vcaSustain = 1.0;
+    p.resonance = tc.resonance;  // base cutoff about 1 kHz at the default "Cutoff"
+    test::StartEngine(engine, p);
+    NoteOn(engine, 60, 100);
+    const test::Stereo out = test::Render(engine, 96000);
+    const double rms = test::Rms(out.left, 48000);
+    EXPECT_LE(test::PeakAbs(out.left), 1.0);
+    if (tc.oscillates) {
+      EXPECT_GT(rms, 0.1);
+      const double cutoff = DeriveControls(engine, 0.0).baseCutoffHz;
+      const double hz = test::ZeroCrossingHz(out.left, 48000.0, 48000);
+      EXPECT_GT(hz, cutoff) << "tone near the raised cutoff";
+      EXPECT_LT(hz, 4.0 * cutoff);
+    } else {
+      EXPECT_LT(rms, 1e-3);
+    }
+  }
+}
+
+TEST(Filter, CutoffIsHeldBetween18HzAndFourTenthsOfTheOversampledRate) {
+  struct Case {
+    int law;
+    double cutoff;
+    double envAmount;
+    double expectedHz;
+  };
+  const double osr = 4 * 48000.0;
+  for (const Case tc : {Case{1, 1.0, 1.0, 0.4 * osr}, Case{0, -1.0, 0.0, 18.0},
+                        Case{1, -1.0, 0.0, 18.0},
+                        // linear law: envelope adds 16 kHz to the 18 kHz base, then the
+                        // resonance factor
+                        Case{0, 1.0, 1.0, 34000.0 * std::pow(2.0, 4.0 / 3.0 * std::pow(0.25, 6))}}) {
+    SynthEngine engine;
+    Patch p;
+    p.cutoffLaw = tc.law;
+    p.cutoff = tc.cutoff;
+    p.vcfEnv = tc.envAmount;
+    test::StartEngine(engine, p);
+    NoteOn(engine, 60, 100);
+    engine.voices[0].filterEnv.level = 1.0;
+    engine.voices[0].filterEnv.stage = kStageSustain;
+    engine.voices[0].filterEnv.sustain = 1.0;
+    const ControlValues c = DeriveControls(engine, 0.0);
+    const VoiceControl vc = TickVoiceControl(engine.voices[0], 0, engine.patch, c, 0.0, osr, 1.0);
+    const double fc = std::asin(vc.filterCoef / 2.0) * osr / std::numbers::pi;
+    EXPECT_NEAR(fc, tc.expectedHz, 0.1) << tc.law << " " << tc.cutoff;
+    EXPECT_NEAR(vc.damping, 0.022 / (tc.expectedHz / 150.0 + 1.0) + 0.004, 1e-9);
+  }
+}
+
+TEST(Amplifier, StereoSpreadPansPolySlotsOnly) {
+  struct Case {
+    int polyMode;
+    int key;
+    double expectedLeftOverRight;
+  };
+  // Slot 0 at -0.8, slot 1 at +0.8: gains sqrt(0.9) and sqrt(0.1), a ratio of 3.
+  for (const Case tc : {Case{1, 60, 3.0}, Case{0, 60, 1.0}}) {
+    SynthEngine engine;
+    Patch p;
+    p.polyMode = tc.polyMode;
+    p.stereoSpread = 1.0;
+    test::StartEngine(engine, p);
+    NoteOn(engine, tc.key, 100);
+    const test::Stereo out = test::Render(engine, 24000);
+    EXPECT_NEAR(test::Rms(out.left, 4800) / test::Rms(out.right, 4800), tc.expectedLeftOverRight,
+                1e-3)
+        << tc.polyMode;
+  }
+  SynthEngine engine;
+  Patch p;
+  p.polyMode = 1;
+  p.stereoSpread = 1.0;
+  test::StartEngine(engine, p);
+  NoteOn(engine, 60, 100);
+  NoteOn(engine, 72, 100);  // slot 1 sits right
+  engine.voices[0].gate = false;
+  engine.voices[0].ampEnv.stage = kStageIdle;
+  const test::Stereo out = test::Render(engine, 24000);
+  EXPECT_NEAR(test::Rms(out.right, 4800) / test::Rms(out.left, 4800), 3.0, 1e-3);
+}
+
+TEST(Amplifier, VelocityScalesLevel) {
+  double rms[2];
+  const int velocities[2] = {127, 64};
+  for (int i = 0; i < 2; ++i) {
+    SynthEngine engine;
+    Patch p;
+    p.velocityToVca = 1.0;
+    test::StartEngine(engine, p);
+    NoteOn(engine, 55, velocities[i]);
+    rms[i] = test::Rms(test::Render(engine, 24000).left, 4800);
+  }
+  EXPECT_NEAR(rms[1] / rms[0], 64.0 / 127.0, 1e-6);
+}
+
+}  // namespace
+}  // namespace ostrel

@@ -1,0 +1,183 @@
+// Text: size rule, alignment, scale-independent measures, UTF-8 handling, fallback and fonts.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/recording_backend.h"
+#include "tests/graphics/pixel_probe.h"
+
+namespace {
+
+using namespace iplug::igraphics;
+using ostrel::test::CanvasPixel;
+
+const IColor kWhite{255, 255, 255, 255};
+
+std::unique_ptr<ICanvas> CanvasWithFonts(float w, float h, float scale) {
+  auto g = std::make_unique<ICanvas>(w, h, scale);
+  EXPECT_TRUE(g->RegisterFont("Text", "OstrelText-Regular.ttf"));
+  EXPECT_TRUE(g->RegisterFont("Mono", "ZrMono-Regular.ttf"));
+  EXPECT_TRUE(g->RegisterFont("Panel", "OstrelPanel-Regular.ttf"));
+  return g;
+}
+
+RecordingBackend* Record(ICanvas& g) {
+  auto backend = std::make_unique<RecordingBackend>();
+  RecordingBackend* rec = backend.get();
+  g.SetBackend(std::move(backend));
+  return rec;
+}
+
+TEST(CanvasText, BoxHeightIsTheSizeAndAlignmentPlacesIt) {
+  auto g = CanvasWithFonts(200, 100, 1);
+  const IRECT box{20, 10, 180, 90};
+  struct Case {
+    EAlign align;
+    EVAlign valign;
+  };
+  const Case cases[] = {{EAlign::Near, EVAlign::Top},     {EAlign::Center, EVAlign::Middle},
+                        {EAlign::Far, EVAlign::Bottom},   {EAlign::Near, EVAlign::Bottom},
+                        {EAlign::Far, EVAlign::Top},      {EAlign::Center, EVAlign::Bottom}};
+  for (const char* font : {"Text", "Mono", "Panel"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(font) + " " + std::to_string(int(c.align)) + "/" +
+                   std::to_string(int(c.valign)));
+      const TextStyle style(17, kWhite, font, c.align, c.valign);
+      IRECT bounds = box;
+      const float w = g->MeasureTextBox(style, "Hello ВЫХОД", bounds);
+      EXPECT_GT(w, 40.f);
+      EXPECT_FLOAT_EQ(bounds.W(), w);
+      EXPECT_NEAR(bounds.H(), 17.f, 1e-4);
+      switch (c.align) {
+        case EAlign::Near: EXPECT_FLOAT_EQ(bounds.L, box.L); break;
+        case EAlign::Center: EXPECT_NEAR(bounds.MW(), box.MW(), 1e-4); break;
+        case EAlign::Far: EXPECT_NEAR(bounds.R, box.R, 1e-4); break;
+      }
+      switch (c.valign) {
+        case EVAlign::Top: EXPECT_NEAR(bounds.T, box.T, 1e-4); break;
+        case EVAlign::Middle: EXPECT_NEAR(bounds.MH(), box.MH(), 1e-4); break;
+        case EVAlign::Bottom: EXPECT_NEAR(bounds.B, box.B, 1e-4); break;
+      }
+    }
+  }
+}
+
+TEST(CanvasText, GlyphsSitOnTheMeasuredBaselineAndAdvanceByTheMeasure) {
+  auto g = CanvasWithFonts(200, 100, 1);
+  RecordingBackend* rec = Record(*g);
+  const TextStyle style(20, kWhite, "Text", EAlign::Near, EVAlign::Top);
+  const IRECT box{10, 10, 190, 90};
+  g->DrawTextInBox(style, "AB", box);
+  IRECT bounds = box;
+  g->MeasureTextBox(style, "AB", bounds);
+  const float wA = g->MeasureTextBox(style, "A");
+  ASSERT_EQ(rec->records.size(), 1u);
+  const auto& glyphs = rec->records[0].glyphs;
+  ASSERT_EQ(glyphs.size(), 2u);
+  EXPECT_FLOAT_EQ(float(glyphs[0].x), 10.f);
+  EXPECT_NEAR(glyphs[1].x - glyphs[0].x, wA, 1e-4);
+  // The baseline lies inside the band, the ascent above it.
+  EXPECT_GT(glyphs[0].y, bounds.T + 0.6 * 20);
+  EXPECT_LT(glyphs[0].y, bounds.B);
+}
+
+TEST(CanvasText, MeasuresAndLayoutAreTheSameAtEveryScale) {
+  const char* texts[] = {"ГЕНЕРАТОР", "VCO I Range", "0.5 ms", "→ ВЫХОД", "Wg"};
+  for (const char* font : {"Text", "Mono", "Panel"}) {
+    for (const char* text : texts) {
+      SCOPED_TRACE(std::string(font) + " " + text);
+      const TextStyle style(11.5f, kWhite, font, EAlign::Center, EVAlign::Middle);
+      float widths[3];
+      std::vector<std::pair<double, double>> positions[3];
+      const float scales[3] = {0.75f, 1.f, 2.f};
+      for (int i = 0; i < 3; ++i) {
+        auto g = CanvasWithFonts(200, 50, scales[i]);
+        RecordingBackend* rec = Record(*g);
+        widths[i] = g->MeasureTextBox(style, text);
+        g->DrawTextInBox(style, text, {0, 0, 200, 50});
+        for (const DrawRecord& r : rec->records) {
+          for (const cairo_glyph_t& gl : r.glyphs) {
+            positions[i].emplace_back(gl.x / scales[i], gl.y / scales[i]);
+          }
+        }
+      }
+      EXPECT_EQ(widths[0], widths[1]);
+      EXPECT_EQ(widths[1], widths[2]);
+      ASSERT_EQ(positions[0].size(), positions[1].size());
+      ASSERT_EQ(positions[1].size(), positions[2].size());
+      for (size_t k = 0; k < positions[0].size(); ++k) {
+        EXPECT_NEAR(positions[0][k].first, positions[2][k].first, 1e-4);
+        EXPECT_NEAR(positions[0][k].second, positions[2][k].second, 1e-4);
+      }
+    }
+  }
+}
+
+TEST(CanvasText, InvalidUtf8DrawsReplacementsAndTheFrameGoesOn) {
+  const std::string texts[] = {"\xff\xfe", "ab\xc3", "\xe2\x82", "\xed\xa0\x80 surrogate",
+                               "\xc0\xaf overlong", "\xf4\x90\x80\x80 big", std::string("a\0b", 3)};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    auto g = CanvasWithFonts(60, 40, 1);
+    g->DrawTextInBox(TextStyle(12, kWhite, "Text"), text, {0, 0, 60, 20});
+    g->FillBox({255, 0, 0, 255}, {0, 20, 60, 40});
+    g->DrawTextInBox(TextStyle(12, kWhite, "Text"), "OK", {0, 20, 60, 40});
+    g->EndFrame();
+    EXPECT_EQ(CanvasPixel(*g, 2, 38), (iplug::igraphics::IColor{255, 0, 0, 255}));
+    EXPECT_EQ(cairo_surface_status(g->TargetSurface()), CAIRO_STATUS_SUCCESS);
+  }
+  // Each bad byte is one replacement glyph, then decoding goes on.
+  auto g = CanvasWithFonts(60, 40, 1);
+  RecordingBackend* rec = Record(*g);
+  g->DrawTextInBox(TextStyle(12, kWhite, "Text"), "\xff" "A\xe2\x82", {0, 0, 60, 20});
+  size_t glyphs = 0;
+  for (const DrawRecord& r : rec->records) glyphs += r.glyphs.size();
+  EXPECT_EQ(glyphs, 4u);
+}
+
+TEST(CanvasText, MissingGlyphsComeFromTheFallbackFaceBeforeTheMissingBox) {
+  auto g = CanvasWithFonts(100, 40, 1);
+  RecordingBackend* rec = Record(*g);
+  g->DrawTextInBox(TextStyle(12, kWhite, "Text"), "A→B", {0, 0, 100, 40});
+  ASSERT_EQ(rec->records.size(), 3u) << "three runs: text face, fallback face, text face";
+  EXPECT_EQ(rec->records[0].glyphs.size(), 1u);
+  EXPECT_NE(rec->records[1].glyphs.at(0).index, 0u);
+  // A CJK ideograph is in neither face: the text face's missing-glyph box.
+  rec->records.clear();
+  g->DrawTextInBox(TextStyle(12, kWhite, "Text"), "A中", {0, 0, 100, 40});
+  ASSERT_EQ(rec->records.size(), 1u);
+  EXPECT_EQ(rec->records[0].glyphs.at(1).index, 0u);
+  EXPECT_GT(g->MeasureTextBox(TextStyle(12, kWhite, "Text"), "中"), 0.f);
+}
+
+TEST(CanvasText, TextIsNeverClippedToItsBox) {
+  auto g = CanvasWithFonts(100, 60, 1);
+  g->DrawTextInBox(TextStyle(40, kWhite, "Text"), "WWW", {45, 25, 55, 35});
+  int inkOutside = 0;
+  for (int x = 0; x < 100; ++x) {
+    for (int y = 0; y < 60; ++y) {
+      if ((x < 45 || x >= 55) && CanvasPixel(*g, float(x), float(y)).A > 128) ++inkOutside;
+    }
+  }
+  EXPECT_GT(inkOutside, 100);
+}
+
+TEST(CanvasText, FontsRegisterFromTheFontFolderOnly) {
+  ICanvas g(50, 50, 1);
+  EXPECT_TRUE(g.RegisterFont("Text", "OstrelText-Regular.ttf"));
+  EXPECT_FALSE(g.RegisterFont("Missing", "NoSuchFont.ttf"));
+  EXPECT_FALSE(g.RegisterFont("Empty", ""));
+  EXPECT_FALSE(g.HasFont("Missing"));
+  EXPECT_FALSE(g.RegisterFont("NotAFont", "LICENSE-DejaVu.txt"));
+  const TextStyle unknown(12, kWhite, "Missing");
+  EXPECT_EQ(g.MeasureTextBox(unknown, "abc"), 0.f);
+  g.DrawTextInBox(unknown, "abc", {0, 0, 50, 50});
+  g.DrawTextInBox(TextStyle(12, kWhite, "Text"), "", {0, 0, 50, 50});
+  for (int x = 0; x < 50; x += 3) {
+    for (int y = 0; y < 50; y += 3) EXPECT_EQ(CanvasPixel(g, float(x), float(y)).A, 0);
+  }
+}
+
+}  // namespace

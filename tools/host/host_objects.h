@@ -1,0 +1,139 @@
+// The host-side objects a VST 3 host hands to a plug-in: application context, component
+// handler, memory stream, parameter changes and event list. Owned by the host (release never
+// deletes); they must outlive the plug-in objects that hold them.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/vst3/vst3.h"
+
+namespace ostrel::host {
+
+
+class HostApplication final : public Steinberg::Vst::IHostApplication,
+                              public Steinberg::Vst::IPlugInterfaceSupport {
+ public:
+  Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override;
+  Steinberg::uint32 addRef() override { return ++refs_; }
+  Steinberg::uint32 release() override { return --refs_; }  // the host owns it
+  Steinberg::uint32 refs_ = 1;
+  Steinberg::tresult getName(Steinberg::Vst::String128 name) override;
+  Steinberg::tresult createInstance(Steinberg::TUID, Steinberg::TUID, void** obj) override;
+  Steinberg::tresult isPlugInterfaceSupported(const Steinberg::TUID iid) override;
+};
+
+// Records every call the plug-in makes; `groupEdits` false makes it offer no IComponentHandler2.
+class ComponentHandler final : public Steinberg::Vst::IComponentHandler,
+                               public Steinberg::Vst::IComponentHandler2 {
+ public:
+  struct Call {
+    std::string what;  // "begin", "perform", "end", "restart", "dirty", "startGroup", "finishGroup"
+    Steinberg::Vst::ParamID id = 0;
+    double value = 0.0;
+  };
+  explicit ComponentHandler(bool groupEdits = true) : groupEdits_(groupEdits) {}
+  Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override;
+  Steinberg::uint32 addRef() override { return ++refs_; }
+  Steinberg::uint32 release() override { return --refs_; }  // the host owns it
+  Steinberg::uint32 refs_ = 1;
+  Steinberg::tresult beginEdit(Steinberg::Vst::ParamID id) override;
+  Steinberg::tresult performEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override;
+  Steinberg::tresult endEdit(Steinberg::Vst::ParamID id) override;
+  Steinberg::tresult restartComponent(Steinberg::int32 flags) override;
+  Steinberg::tresult setDirty(Steinberg::TBool state) override;
+  Steinberg::tresult requestOpenEditor(Steinberg::FIDString name) override;
+  Steinberg::tresult startGroupEdit() override;
+  Steinberg::tresult finishGroupEdit() override;
+
+  void OfferGroupEdits(bool on) { groupEdits_ = on; }
+
+  std::vector<Call> calls;
+
+ private:
+  bool groupEdits_;
+};
+
+class MemoryStream final : public Steinberg::IBStream {
+ public:
+  MemoryStream() = default;
+  explicit MemoryStream(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+  Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override;
+  Steinberg::uint32 addRef() override { return ++refs_; }
+  Steinberg::uint32 release() override { return --refs_; }  // the host owns it
+  Steinberg::uint32 refs_ = 1;
+  Steinberg::tresult read(void* buffer, Steinberg::int32 numBytes, Steinberg::int32* numBytesRead) override;
+  Steinberg::tresult write(void* buffer, Steinberg::int32 numBytes, Steinberg::int32* numBytesWritten) override;
+  Steinberg::tresult seek(Steinberg::int64 pos, Steinberg::int32 mode, Steinberg::int64* result) override;
+  Steinberg::tresult tell(Steinberg::int64* pos) override;
+  const std::vector<uint8_t>& Bytes() const { return bytes_; }
+  void Rewind() { pos_ = 0; }
+
+ private:
+  std::vector<uint8_t> bytes_;
+  int64_t pos_ = 0;
+};
+
+class ParamValueQueue final : public Steinberg::Vst::IParamValueQueue {
+ public:
+  explicit ParamValueQueue(Steinberg::Vst::ParamID id = 0) : id_(id) {}
+  Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override;
+  Steinberg::uint32 addRef() override { return ++refs_; }
+  Steinberg::uint32 release() override { return --refs_; }  // the host owns it
+  Steinberg::uint32 refs_ = 1;
+  Steinberg::Vst::ParamID getParameterId() override { return id_; }
+  Steinberg::int32 getPointCount() override { return static_cast<Steinberg::int32>(points_.size()); }
+  Steinberg::tresult getPoint(Steinberg::int32 index, Steinberg::int32& sampleOffset,
+                              Steinberg::Vst::ParamValue& value) override;
+  Steinberg::tresult addPoint(Steinberg::int32 sampleOffset, Steinberg::Vst::ParamValue value,
+                              Steinberg::int32& index) override;
+
+ private:
+  Steinberg::Vst::ParamID id_;
+  std::vector<std::pair<Steinberg::int32, double>> points_;
+};
+
+class ParameterChanges final : public Steinberg::Vst::IParameterChanges {
+ public:
+  ParameterChanges() { queues_.reserve(256); }
+  Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override;
+  Steinberg::uint32 addRef() override { return ++refs_; }
+  Steinberg::uint32 release() override { return --refs_; }  // the host owns it
+  Steinberg::uint32 refs_ = 1;
+  Steinberg::int32 getParameterCount() override { return static_cast<Steinberg::int32>(queues_.size()); }
+  Steinberg::Vst::IParamValueQueue* getParameterData(Steinberg::int32 index) override;
+  Steinberg::Vst::IParamValueQueue* addParameterData(const Steinberg::Vst::ParamID& id,
+                                                     Steinberg::int32& index) override;
+  // A point for `id`, its queue made when new.
+  void Add(Steinberg::Vst::ParamID id, int offset, double normalised);
+  void Clear() { queues_.clear(); }
+
+ private:
+  std::vector<ParamValueQueue> queues_;
+};
+
+class EventList final : public Steinberg::Vst::IEventList {
+ public:
+  Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override;
+  Steinberg::uint32 addRef() override { return ++refs_; }
+  Steinberg::uint32 release() override { return --refs_; }  // the host owns it
+  Steinberg::uint32 refs_ = 1;
+  Steinberg::int32 getEventCount() override { return static_cast<Steinberg::int32>(events_.size()); }
+  Steinberg::tresult getEvent(Steinberg::int32 index, Steinberg::Vst::Event& e) override;
+  Steinberg::tresult addEvent(Steinberg::Vst::Event& e) override;
+  void Clear() { events_.clear(); }
+
+ private:
+  std::vector<Steinberg::Vst::Event> events_;
+};
+
+// A note-on or note-off event on bus 0, channel 0.
+Steinberg::Vst::Event MakeNoteOn(int offset, int pitch, float velocity);
+Steinberg::Vst::Event MakeNoteOff(int offset, int pitch);
+
+// Text conversions for the host's view.
+std::string ToUtf8(const Steinberg::char16* text);
+
+}  // namespace ostrel::host
