@@ -43,7 +43,9 @@ void BindFontRoles(const FontLoadResults& loaded) {
   // With no text face the text roles stay; the base is then the last one bound.
   std::string base = CyrillicFont;
   if (loaded.text || loaded.label || loaded.roboto) {
-    base = loaded.text ? "OstrelText-Regular" : loaded.label ? "OstrelLabel-Regular" : "Roboto-Regular";
+    base = loaded.text    ? "OstrelText-Regular"
+           : loaded.label ? "OstrelLabel-Regular"
+                          : "Roboto-Regular";
     CyrillicFont = CjkFont = base;
     BoldTextFace = loaded.textBold ? "OstrelText-Bold" : base;
     LabelFace = loaded.label ? "OstrelLabel-Regular" : base;

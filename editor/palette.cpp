@@ -14,7 +14,7 @@ ThemePalette MakePalette(const char* name, bool dark, std::initializer_list<Colo
   ThemePalette p;
   p.name = name;
   p.dark = dark;
-  Color* slots[] = {&p.surface, &p.card,     &p.raised,   &p.sunken,     &p.line,     &p.ink,
+  Color* slots[] = {&p.surface,  &p.card,   &p.raised,   &p.sunken,     &p.line,     &p.ink,
                     &p.inkMuted, &p.accent, &p.onAccent, &p.accentWash, &p.accentAlt};
   size_t i = 0;
   for (const Color& c : roles) *slots[i++] = c;
@@ -35,29 +35,48 @@ int LerpChannel(int a, int b, float t) {
 
 ThemePalette MakeFunktionalPalette() {
   return MakePalette("Funktional", false,
-                     {{255, 217, 215, 208}, {255, 236, 235, 229}, {255, 228, 226, 219},
-                      {255, 201, 199, 191}, {255, 27, 27, 25}, {255, 27, 27, 25},
-                      {255, 127, 125, 118}, {255, 232, 89, 12}, {255, 255, 255, 255},
-                      {255, 246, 220, 203}, {255, 27, 27, 25}});
+                     {{255, 217, 215, 208},
+                      {255, 236, 235, 229},
+                      {255, 228, 226, 219},
+                      {255, 201, 199, 191},
+                      {255, 27, 27, 25},
+                      {255, 27, 27, 25},
+                      {255, 127, 125, 118},
+                      {255, 232, 89, 12},
+                      {255, 255, 255, 255},
+                      {255, 246, 220, 203},
+                      {255, 27, 27, 25}});
 }
 
 const ThemePalette& GraphitePalette() {
-  static const ThemePalette p =
-      MakePalette("Graphite", true,
-                  {{255, 21, 24, 28}, {255, 30, 34, 40}, {255, 24, 27, 32}, {255, 42, 47, 55},
-                   {255, 58, 65, 75}, {255, 232, 236, 240}, {255, 154, 164, 175},
-                   {255, 255, 90, 60}, {255, 21, 24, 28}, {255, 59, 37, 32},
-                   {255, 122, 184, 255}});
+  static const ThemePalette p = MakePalette("Graphite", true,
+                                            {{255, 21, 24, 28},
+                                             {255, 30, 34, 40},
+                                             {255, 24, 27, 32},
+                                             {255, 42, 47, 55},
+                                             {255, 58, 65, 75},
+                                             {255, 232, 236, 240},
+                                             {255, 154, 164, 175},
+                                             {255, 255, 90, 60},
+                                             {255, 21, 24, 28},
+                                             {255, 59, 37, 32},
+                                             {255, 122, 184, 255}});
   return p;
 }
 
 const ThemePalette& SignalPalette() {
-  static const ThemePalette p =
-      MakePalette("Signal", false,
-                  {{255, 231, 235, 239}, {255, 255, 255, 255}, {255, 248, 250, 251},
-                   {255, 232, 237, 241}, {255, 209, 216, 223}, {255, 20, 32, 46},
-                   {255, 95, 107, 120}, {255, 209, 62, 39}, {255, 255, 255, 255},
-                   {255, 251, 232, 227}, {255, 20, 32, 46}});
+  static const ThemePalette p = MakePalette("Signal", false,
+                                            {{255, 231, 235, 239},
+                                             {255, 255, 255, 255},
+                                             {255, 248, 250, 251},
+                                             {255, 232, 237, 241},
+                                             {255, 209, 216, 223},
+                                             {255, 20, 32, 46},
+                                             {255, 95, 107, 120},
+                                             {255, 209, 62, 39},
+                                             {255, 255, 255, 255},
+                                             {255, 251, 232, 227},
+                                             {255, 20, 32, 46}});
   return p;
 }
 
@@ -114,8 +133,16 @@ ThemePalette DerivePalette(const ThemePalette& in) {
 }
 
 UiColorSet UiColorsFor(const ThemePalette& p) {
-  return {p.surface, p.card,     p.line, p.sunken, p.ink, p.inkMuted, LerpColor(p.inkMuted, p.card, 0.25f),
-          p.onAccent, p.raised, p.accent};
+  return {p.surface,
+          p.card,
+          p.line,
+          p.sunken,
+          p.ink,
+          p.inkMuted,
+          LerpColor(p.inkMuted, p.card, 0.25f),
+          p.onAccent,
+          p.raised,
+          p.accent};
 }
 
 void SelectThemePalette(int themeSetting) {

@@ -14,8 +14,7 @@ using Color = iplug::igraphics::IColor;
 struct ThemePalette {
   std::string name;
   bool dark = false;
-  Color surface, card, raised, sunken, line, ink, inkMuted, accent, onAccent, accentWash,
-      accentAlt;
+  Color surface, card, raised, sunken, line, ink, inkMuted, accent, onAccent, accentWash, accentAlt;
 };
 
 // The ten themed colours of the browser, menus and themed helpers, taken from CurrentPalette.

@@ -7,7 +7,9 @@
 namespace ostrel {
 
 namespace {
-double Clamp01(double x) { return std::clamp(x, 0.0, 1.0); }
+double Clamp01(double x) {
+  return std::clamp(x, 0.0, 1.0);
+}
 }  // namespace
 
 double WarmFactor(const Patch& patch, double warmupClockSeconds) {

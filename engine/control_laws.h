@@ -9,10 +9,10 @@ namespace ostrel {
 
 struct ControlValues {
   double modFrequencyHz = 0.0;
-  double modStep = 0.0;          // modulator phase advance per host sample
-  double glideCoef = 1.0;        // per host sample; 1 jumps
+  double modStep = 0.0;            // modulator phase advance per host sample
+  double glideCoef = 1.0;          // per host sample; 1 jumps
   double commonPitchOffset = 0.0;  // semitones: bend and tune
-  double vco2Detune = 0.0;       // semitones
+  double vco2Detune = 0.0;         // semitones
   double outputLevelTarget = 0.0;
   double attackSecondsVcf = 0.0, decaySecondsVcf = 0.0, releaseSecondsVcf = 0.0;
   double attackSecondsVca = 0.0, decaySecondsVca = 0.0, releaseSecondsVca = 0.0;
@@ -34,7 +34,7 @@ struct ControlValues {
   double baseCutoffHz = 0.0;
   double mixVco1 = 0.0, mixVco2 = 0.0, mixNoise = 0.0, mixExt = 0.0;
   double noiseSourceLevel = 0.0;
-  double fmDepthOctaves = 0.0;  // per unit of VCO II output
+  double fmDepthOctaves = 0.0;                            // per unit of VCO II output
   double vco1ModSemitones = 0.0, vco2ModSemitones = 0.0;  // per unit of modulator output
   double cutoffEnvAmount = 0.0, cutoffModAmount = 0.0;
   bool vibrato = false;

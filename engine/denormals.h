@@ -10,7 +10,9 @@ namespace ostrel {
 // MXCSR on leaving. Any thread; affects only the calling thread.
 class ScopedDenormalsOff {
  public:
-  ScopedDenormalsOff() : saved_(_mm_getcsr()) { _mm_setcsr(saved_ | kFlushToZero | kDenormalsAreZero); }
+  ScopedDenormalsOff() : saved_(_mm_getcsr()) {
+    _mm_setcsr(saved_ | kFlushToZero | kDenormalsAreZero);
+  }
   ~ScopedDenormalsOff() { _mm_setcsr(saved_); }
   ScopedDenormalsOff(const ScopedDenormalsOff&) = delete;
   ScopedDenormalsOff& operator=(const ScopedDenormalsOff&) = delete;

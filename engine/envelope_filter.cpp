@@ -12,7 +12,9 @@ namespace {
 const double kShaperOffset = std::tanh(0.01875);
 
 // Slightly asymmetric saturation with S(0) = 0 and unit slope near 0.
-double Shaper(double v) { return 1.6 * (std::tanh((v + 0.03) / 1.6) - kShaperOffset); }
+double Shaper(double v) {
+  return 1.6 * (std::tanh((v + 0.03) / 1.6) - kShaperOffset);
+}
 
 }  // namespace
 

@@ -12,7 +12,9 @@ namespace {
 
 constexpr double kGlideOffThreshold = 0.001;
 
-bool GlideOn(const Patch& patch) { return patch.glide > kGlideOffThreshold; }
+bool GlideOn(const Patch& patch) {
+  return patch.glide > kGlideOffThreshold;
+}
 
 int32_t FindHeldKey(const SynthEngine& engine, int32_t key) {
   for (int32_t i = 0; i < engine.keyCount; ++i) {
@@ -39,7 +41,9 @@ void ReleaseBoth(SynthVoice& voice) {
   ReleaseEnvelope(voice.ampEnv);
 }
 
-bool ValidKey(int32_t key) { return key >= 0 && key <= 127; }
+bool ValidKey(int32_t key) {
+  return key >= 0 && key <= 127;
+}
 
 }  // namespace
 

@@ -3,6 +3,8 @@
 
 namespace ostrel {
 
-void PatchDefaults(Patch& patch) { patch = Patch{}; }
+void PatchDefaults(Patch& patch) {
+  patch = Patch{};
+}
 
 }  // namespace ostrel

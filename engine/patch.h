@@ -9,18 +9,18 @@ namespace ostrel {
 // parameters int32 (truncated toward zero), "Power Off" a bool. Out-of-range values are
 // clamped where the engine uses them, so a damaged patch never leaves the defined range.
 struct Patch {
-  double lfoRate = 0.6;         // 0..1
-  int32_t lfoShape = 0;         // 0 triangle, 1 square (up), 2 noise, other sample & hold
-  double phones = 0.7;          // 0..1, level while output is 0
-  double tune = 0.0;            // -1..1, +-2 semitones
-  double glide = 0.0;           // 0..1, off at or below 0.001
-  int32_t voices = 0;           // 0 1-voice, other 2-voice
-  double volume = 0.7;          // 0..1, level while output is not 0
-  int32_t output = 1;           // 0 muted (phones), other on
-  int32_t vco1Range = 2;        // 0..4 = 32', 16', 8', 4', 2'
-  int32_t vco1Wave = 1;         // 0 triangle, 1 saw, 2 square, 3 pulse, 4 narrow pulse
-  double vco1Mod = 0.0;         // 0..1
-  double vco1Fm = 0.0;          // 0..1, VCO II to VCO I
+  double lfoRate = 0.6;   // 0..1
+  int32_t lfoShape = 0;   // 0 triangle, 1 square (up), 2 noise, other sample & hold
+  double phones = 0.7;    // 0..1, level while output is 0
+  double tune = 0.0;      // -1..1, +-2 semitones
+  double glide = 0.0;     // 0..1, off at or below 0.001
+  int32_t voices = 0;     // 0 1-voice, other 2-voice
+  double volume = 0.7;    // 0..1, level while output is not 0
+  int32_t output = 1;     // 0 muted (phones), other on
+  int32_t vco1Range = 2;  // 0..4 = 32', 16', 8', 4', 2'
+  int32_t vco1Wave = 1;   // 0 triangle, 1 saw, 2 square, 3 pulse, 4 narrow pulse
+  double vco1Mod = 0.0;   // 0..1
+  double vco1Fm = 0.0;    // 0..1, VCO II to VCO I
   int32_t vco2Range = 2;
   int32_t vco2Wave = 1;
   double vco2Mod = 0.0;         // 0..1
@@ -60,10 +60,10 @@ struct Patch {
   int32_t keyPriority = 1;      // 0 last, other lowest
   int32_t cutoffLaw = 0;        // 0 linear (original), other exponential
   bool powerOff = false;
-  int32_t driftRange = 0;       // 0 calibrated, other wide
-  double warmUp = 0.0;          // 0..1
-  double uncalibrated = 0.0;    // 0..1
-  int32_t unit = 1;             // clamped to 1..12 at use
+  int32_t driftRange = 0;     // 0 calibrated, other wide
+  double warmUp = 0.0;        // 0..1
+  double uncalibrated = 0.0;  // 0..1
+  int32_t unit = 1;           // clamped to 1..12 at use
 };
 
 // Writes the default sound; GEN starts every generated sound from it.

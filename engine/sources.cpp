@@ -41,7 +41,9 @@ double Blamp(double x, double dt) {
 
 }  // namespace
 
-double RangeOffsetSemitones(int32_t range) { return kRangeOffsets[std::clamp(range, 0, 4)]; }
+double RangeOffsetSemitones(int32_t range) {
+  return kRangeOffsets[std::clamp(range, 0, 4)];
+}
 
 double NoteToOscillatorHz(double note) {
   const double f = 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
@@ -56,8 +58,8 @@ double TickBlepOscillator(BlepOscillator& osc, int32_t wave, double increment,
   double value;
   double coef;
   if (wave == 0) {
-    double r = p < kTrianglePeak ? 2.0 * p / kTrianglePeak - 1.0
-                                 : 1.0 - 2.0 * (p - kTrianglePeak) / 0.48;
+    double r =
+        p < kTrianglePeak ? 2.0 * p / kTrianglePeak - 1.0 : 1.0 - 2.0 * (p - kTrianglePeak) / 0.48;
     double q = p - kTrianglePeak;
     if (q < 0.0) q += 1.0;
     r += (Blamp(p, dt) - Blamp(q, dt)) * dt * 4.006410256410256;  // 1/0.52 + 1/0.48

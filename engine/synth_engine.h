@@ -25,7 +25,7 @@ enum EnvelopeStage : int32_t {
 struct Envelope {
   int32_t stage = kStageIdle;
   double level = 0.0;
-  double attackCoef = 0.0;   // per host sample
+  double attackCoef = 0.0;  // per host sample
   double decayCoef = 0.0;
   double releaseCoef = 0.0;
   double sustain = 0.0;
@@ -45,7 +45,7 @@ struct SynthVoice {
   double cutoffSpread = 1.0;  // this voice's factor on the low-pass step, 1 +- 3 %
   Envelope filterEnv;
   Envelope ampEnv;
-  double pitch1 = 60.0;   // glided note numbers
+  double pitch1 = 60.0;  // glided note numbers
   double pitch2 = 60.0;
   double target1 = 60.0;  // note numbers the pitches glide toward
   double target2 = 60.0;
@@ -128,15 +128,22 @@ inline double UniformDraw(SynthEngine& engine) {
   engine.randomState = s;
   return static_cast<double>(s >> 8) * (1.0 / 16777216.0);  // [0, 1)
 }
-inline double BipolarDraw(SynthEngine& engine) { return 2.0 * UniformDraw(engine) - 1.0; }
+inline double BipolarDraw(SynthEngine& engine) {
+  return 2.0 * UniformDraw(engine) - 1.0;
+}
 
-inline bool IsPolyMode(const Patch& patch) { return patch.polyMode == 1; }
+inline bool IsPolyMode(const Patch& patch) {
+  return patch.polyMode == 1;
+}
 // Voice slots in use: poly voices clamped to 2..8 in poly mode, slot 0 alone in panel mode.
 int32_t VoicesInUse(const Patch& patch);
 // A slot sounds while its amplifier envelope runs or a gate holds it.
 inline bool IsSounding(const SynthVoice& voice) {
   return voice.ampEnv.stage != kStageIdle || voice.gate;
 }
+
+// The set-up calls run on the engine's driving thread (the plug-in's audio thread or a GEN
+// worker), never concurrently with rendering.
 
 // Sets the sample rate (0 or below, or not a number, is taken as 48000), designs the
 // decimators, the output filters and the oversampling, then resets. The block size is

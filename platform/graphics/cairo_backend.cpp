@@ -7,7 +7,9 @@
 namespace iplug::igraphics {
 namespace {
 
-double Channel(int v) { return std::clamp(v, 0, 255) / 255.0; }
+double Channel(int v) {
+  return std::clamp(v, 0, 255) / 255.0;
+}
 
 void SetSource(cairo_t* cr, const IPattern& p) {
   if (p.type == EPatternType::Solid) {
@@ -34,12 +36,18 @@ void SetPath(cairo_t* cr, const DevicePath& path) {
   cairo_new_path(cr);
   for (const DevicePath::Command& c : path.commands) {
     switch (c.op) {
-      case DevicePath::Op::Move: cairo_move_to(cr, c.x[0], c.y[0]); break;
-      case DevicePath::Op::Line: cairo_line_to(cr, c.x[0], c.y[0]); break;
+      case DevicePath::Op::Move:
+        cairo_move_to(cr, c.x[0], c.y[0]);
+        break;
+      case DevicePath::Op::Line:
+        cairo_line_to(cr, c.x[0], c.y[0]);
+        break;
       case DevicePath::Op::Curve:
         cairo_curve_to(cr, c.x[0], c.y[0], c.x[1], c.y[1], c.x[2], c.y[2]);
         break;
-      case DevicePath::Op::Close: cairo_close_path(cr); break;
+      case DevicePath::Op::Close:
+        cairo_close_path(cr);
+        break;
     }
   }
 }
@@ -50,9 +58,25 @@ cairo_matrix_t ToCairo(const IMatrix& m) {
   return c;
 }
 
+bool FinitePath(const DevicePath& path) {
+  for (const DevicePath::Command& c : path.commands) {
+    for (int i = 0; i < 3; ++i) {
+      if (!std::isfinite(c.x[i]) || !std::isfinite(c.y[i])) return false;
+    }
+  }
+  return true;
+}
+
+// A pattern made from non-finite geometry would put the context into an error state, which
+// silently ends all further drawing on the surface.
+bool FinitePattern(const IPattern& p) {
+  return std::isfinite(p.x1) && std::isfinite(p.y1) && std::isfinite(p.x2) && std::isfinite(p.y2) &&
+         std::isfinite(p.cx) && std::isfinite(p.cy) && std::isfinite(p.radius);
+}
+
 bool Finite(const IMatrix& m) {
-  return std::isfinite(m.xx) && std::isfinite(m.yx) && std::isfinite(m.xy) &&
-         std::isfinite(m.yy) && std::isfinite(m.tx) && std::isfinite(m.ty);
+  return std::isfinite(m.xx) && std::isfinite(m.yx) && std::isfinite(m.xy) && std::isfinite(m.yy) &&
+         std::isfinite(m.tx) && std::isfinite(m.ty);
 }
 
 }  // namespace
@@ -90,7 +114,8 @@ void CairoBackend::SetClip(const IRECT* deviceClip) {
   cairo_t* cr = Context();
   if (cr == nullptr) return;
   cairo_reset_clip(cr);
-  if (deviceClip != nullptr) {
+  if (deviceClip != nullptr && std::isfinite(deviceClip->L) && std::isfinite(deviceClip->T) &&
+      std::isfinite(deviceClip->R) && std::isfinite(deviceClip->B)) {
     cairo_rectangle(cr, deviceClip->L, deviceClip->T, deviceClip->W(), deviceClip->H());
     cairo_clip(cr);
   }
@@ -98,7 +123,10 @@ void CairoBackend::SetClip(const IRECT* deviceClip) {
 
 void CairoBackend::Clear(const IRECT& deviceRect) {
   cairo_t* cr = Context();
-  if (cr == nullptr) return;
+  if (cr == nullptr || !std::isfinite(deviceRect.L) || !std::isfinite(deviceRect.T) ||
+      !std::isfinite(deviceRect.R) || !std::isfinite(deviceRect.B)) {
+    return;
+  }
   cairo_save(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
   cairo_rectangle(cr, deviceRect.L, deviceRect.T, deviceRect.W(), deviceRect.H());
@@ -109,33 +137,48 @@ void CairoBackend::Clear(const IRECT& deviceRect) {
 void CairoBackend::FillPath(const char*, const DevicePath& path, const IPattern& pattern,
                             EFillRule rule) {
   cairo_t* cr = Context();
-  if (cr == nullptr || path.Empty()) return;
+  if (cr == nullptr || path.Empty() || !FinitePath(path) || !FinitePattern(pattern)) return;
   SetSource(cr, pattern);
   SetPath(cr, path);
-  cairo_set_fill_rule(cr, rule == EFillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD
-                                                      : CAIRO_FILL_RULE_WINDING);
+  cairo_set_fill_rule(
+      cr, rule == EFillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
   cairo_fill(cr);
 }
 
 void CairoBackend::StrokePath(const char*, const DevicePath& path, const IPattern& pattern,
                               float thicknessPx, const IStrokeOptions& options) {
   cairo_t* cr = Context();
-  if (cr == nullptr || path.Empty() || !(thicknessPx > 0)) return;
+  if (cr == nullptr || path.Empty() || !(thicknessPx > 0) || !std::isfinite(thicknessPx) ||
+      !FinitePath(path) || !FinitePattern(pattern)) {
+    return;
+  }
   SetSource(cr, pattern);
   SetPath(cr, path);
   cairo_set_line_width(cr, thicknessPx);
   switch (options.cap) {
-    case ELineCap::Butt: cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT); break;
-    case ELineCap::Round: cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND); break;
-    case ELineCap::Square: cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE); break;
+    case ELineCap::Butt:
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+      break;
+    case ELineCap::Round:
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+      break;
+    case ELineCap::Square:
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+      break;
   }
   switch (options.join) {
-    case ELineJoin::Miter: cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER); break;
-    case ELineJoin::Round: cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND); break;
-    case ELineJoin::Bevel: cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL); break;
+    case ELineJoin::Miter:
+      cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+      break;
+    case ELineJoin::Round:
+      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+      break;
+    case ELineJoin::Bevel:
+      cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL);
+      break;
   }
-  cairo_set_miter_limit(cr, std::isfinite(options.miterLimit) ? std::max(1.f, options.miterLimit)
-                                                              : 10.0);
+  cairo_set_miter_limit(
+      cr, std::isfinite(options.miterLimit) ? std::max(1.f, options.miterLimit) : 10.0);
   cairo_stroke(cr);
 }
 
@@ -145,6 +188,9 @@ void CairoBackend::ShowGlyphs(const char*, const GlyphRun& run, const IColor& co
   if (std::fabs(run.fontMatrix.xx * run.fontMatrix.yy - run.fontMatrix.xy * run.fontMatrix.yx) <
       1e-12) {
     return;  // a singular font matrix would put the context into an error state
+  }
+  for (const cairo_glyph_t& g : run.glyphs) {
+    if (!std::isfinite(g.x) || !std::isfinite(g.y)) return;
   }
   cairo_save(cr);
   cairo_set_font_face(cr, run.face);
@@ -156,8 +202,7 @@ void CairoBackend::ShowGlyphs(const char*, const GlyphRun& run, const IColor& co
   cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
   cairo_set_font_options(cr, options);
   cairo_font_options_destroy(options);
-  cairo_set_source_rgba(cr, Channel(color.R), Channel(color.G), Channel(color.B),
-                        Channel(color.A));
+  cairo_set_source_rgba(cr, Channel(color.R), Channel(color.G), Channel(color.B), Channel(color.A));
   cairo_show_glyphs(cr, run.glyphs.data(), int(run.glyphs.size()));
   cairo_restore(cr);
 }

@@ -13,7 +13,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.f; }
+float Clamp01(float v) {
+  return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.f;
+}
 
 // The pattern with its geometry mapped to device pixels and its alpha weighted by the blend.
 IPattern DevicePattern(const IPattern& p, const IMatrix& m, const IBlend* blend) {
@@ -70,7 +72,9 @@ void AppendArc(DevicePath& path, const IMatrix& m, double cx, double cy, double 
   }
 }
 
-bool HasCurrentPoint(const DevicePath& path) { return !path.commands.empty(); }
+bool HasCurrentPoint(const DevicePath& path) {
+  return !path.commands.empty();
+}
 
 }  // namespace
 
@@ -162,8 +166,12 @@ void ICanvas::ResizeTarget(float width, float height, float scale) {
   BeginFrame();
 }
 
-int ICanvas::TargetPixelWidth() const { return cairo_image_surface_get_width(target_); }
-int ICanvas::TargetPixelHeight() const { return cairo_image_surface_get_height(target_); }
+int ICanvas::TargetPixelWidth() const {
+  return cairo_image_surface_get_width(target_);
+}
+int ICanvas::TargetPixelHeight() const {
+  return cairo_image_surface_get_height(target_);
+}
 
 void ICanvas::SetBackend(std::unique_ptr<CanvasBackend> backend) {
   while (!layers_.empty()) EndOffscreenLayer();
@@ -204,7 +212,9 @@ void ICanvas::ClearRect(const IRECT& r) {
   backend_->Clear(device);
 }
 
-IMatrix ICanvas::DeviceMatrix() const { return IMatrix::Scaling(scale_, scale_).Compose(matrix_); }
+IMatrix ICanvas::DeviceMatrix() const {
+  return IMatrix::Scaling(scale_, scale_).Compose(matrix_);
+}
 
 void ICanvas::FillShape(const DevicePath& path, const IPattern& pattern, EFillRule rule,
                         const IBlend* blend, const char* call) {
@@ -214,7 +224,8 @@ void ICanvas::FillShape(const DevicePath& path, const IPattern& pattern, EFillRu
 void ICanvas::StrokeShape(const DevicePath& path, const IPattern& pattern, float thickness,
                           const IStrokeOptions& options, const IBlend* blend, const char* call) {
   const IMatrix m = DeviceMatrix();
-  const float px = float(std::max(0.f, std::isfinite(thickness) ? thickness : 0.f) * m.LengthScale());
+  const float px =
+      float(std::max(0.f, std::isfinite(thickness) ? thickness : 0.f) * m.LengthScale());
   backend_->StrokePath(call, path, DevicePattern(pattern, m, blend), px, options);
 }
 
@@ -292,8 +303,8 @@ void ICanvas::StrokeLine(const IColor& c, float x1, float y1, float x2, float y2
   StrokeShape(p, c, thickness, {}, blend, "StrokeLine");
 }
 
-void ICanvas::StrokeCircleOutline(const IColor& c, float cx, float cy, float r,
-                                  const IBlend* blend, float thickness) {
+void ICanvas::StrokeCircleOutline(const IColor& c, float cx, float cy, float r, const IBlend* blend,
+                                  float thickness) {
   DevicePath p;
   AppendArc(p, DeviceMatrix(), cx, cy, std::max(0.f, r), 0, 360, false);
   p.Close();
@@ -403,16 +414,26 @@ TextLayout LayOutText(const FontFace& primary, float size, std::string_view text
 void PlaceText(const TextStyle& style, const TextLayout& layout, const IRECT& box, double& x,
                double& baseline) {
   switch (style.align) {
-    case EAlign::Near: x = box.L; break;
-    case EAlign::Center: x = box.MW() - 0.5 * layout.width; break;
-    case EAlign::Far: x = box.R - layout.width; break;
+    case EAlign::Near:
+      x = box.L;
+      break;
+    case EAlign::Center:
+      x = box.MW() - 0.5 * layout.width;
+      break;
+    case EAlign::Far:
+      x = box.R - layout.width;
+      break;
   }
   switch (style.valign) {
-    case EVAlign::Top: baseline = box.T + layout.ascent; break;
+    case EVAlign::Top:
+      baseline = box.T + layout.ascent;
+      break;
     case EVAlign::Middle:
       baseline = box.MH() - 0.5 * (layout.ascent + layout.descent) + layout.ascent;
       break;
-    case EVAlign::Bottom: baseline = box.B - layout.descent; break;
+    case EVAlign::Bottom:
+      baseline = box.B - layout.descent;
+      break;
   }
 }
 
@@ -425,7 +446,9 @@ const ICanvas::FontBinding* ICanvas::FindFont(std::string_view fontId) const {
   return nullptr;
 }
 
-bool ICanvas::HasFont(std::string_view fontId) const { return FindFont(fontId) != nullptr; }
+bool ICanvas::HasFont(std::string_view fontId) const {
+  return FindFont(fontId) != nullptr;
+}
 
 bool ICanvas::RegisterFont(std::string_view fontId, std::string_view fileName) {
   if (fontId.empty() || fileName.empty()) return false;
@@ -495,7 +518,9 @@ void ICanvas::DrawTextInBox(const TextStyle& style, std::string_view text, const
 
 // ---- Paths ----------------------------------------------------------------------------------
 
-void ICanvas::PathReset() { path_->Clear(); }
+void ICanvas::PathReset() {
+  path_->Clear();
+}
 
 void ICanvas::PathBeginAt(float x, float y) {
   double dx = x, dy = y;
@@ -545,7 +570,9 @@ void ICanvas::PathFillInterior(const IPattern& pattern, const IFillOptions& opti
 
 // ---- Path matrix ----------------------------------------------------------------------------
 
-void ICanvas::PushPathMatrix() { matrixStack_.push_back(matrix_); }
+void ICanvas::PushPathMatrix() {
+  matrixStack_.push_back(matrix_);
+}
 
 void ICanvas::PopPathMatrix() {
   if (matrixStack_.empty()) return;
@@ -561,13 +588,19 @@ void ICanvas::RotatePathMatrix(float degrees) {
   matrix_ = matrix_.Compose(IMatrix::Rotation(degrees));
 }
 
-void ICanvas::ApplyPathMatrix(const IMatrix& m) { matrix_ = matrix_.Compose(m); }
+void ICanvas::ApplyPathMatrix(const IMatrix& m) {
+  matrix_ = matrix_.Compose(m);
+}
 
-void ICanvas::SetPathMatrix(const IMatrix& m) { matrix_ = m; }
+void ICanvas::SetPathMatrix(const IMatrix& m) {
+  matrix_ = m;
+}
 
 // ---- Layers ---------------------------------------------------------------------------------
 
-IRECT ICanvas::BoundsOfLayerOwner(const IControl*, const IRECT& recorded) const { return recorded; }
+IRECT ICanvas::BoundsOfLayerOwner(const IControl*, const IRECT& recorded) const {
+  return recorded;
+}
 
 void ICanvas::BeginOffscreenLayer(const IControl* owner, const IRECT& r, bool cacheable) {
   const auto finite = [](float v) { return std::isfinite(v) ? v : 0.f; };
@@ -627,6 +660,19 @@ void ICanvas::DrawCachedLayer(const ILayerPtr& layer, const IBlend* blend) {
             .Compose(IMatrix::Scaling(1.0 / layer->scale_, 1.0 / layer->scale_));
   }
   backend_->DrawImage("DrawCachedLayer", layer->bitmap_.Surface(), m,
+                      blend != nullptr ? Clamp01(blend->weight) : 1.f);
+}
+
+void ICanvas::DrawRotatedLayer(const ILayerPtr& layer, float cx, float cy, float angle,
+                               const IBlend* blend) {
+  if (!layer) return;
+  const IMatrix m = DeviceMatrix()
+                        .Compose(IMatrix::Translation(cx, cy))
+                        .Compose(IMatrix::Rotation(angle))
+                        .Compose(IMatrix::Translation(-cx, -cy))
+                        .Compose(IMatrix::Translation(layer->bounds_.L, layer->bounds_.T))
+                        .Compose(IMatrix::Scaling(1.0 / layer->scale_, 1.0 / layer->scale_));
+  backend_->DrawImage("DrawRotatedLayer", layer->bitmap_.Surface(), m,
                       blend != nullptr ? Clamp01(blend->weight) : 1.f);
 }
 

@@ -89,7 +89,8 @@ class ILayer {
   float Scale() const { return scale_; }
   const IControl* Owner() const { return owner_; }
   const IRECT& OwnerBounds() const { return ownerBounds_; }
-  // The layer's pixels as an image (centred on Bounds() when drawn by DrawRotatedImage).
+  // The layer's pixels as an image. DrawRotatedImage centres it on the point given, so a
+  // texture meant to turn about its own centre is best drawn with DrawRotatedLayer.
   const IBitmap& GetBitmap() const { return bitmap_; }
   // Device pixel position of the layer's top-left corner.
   int DeviceX() const { return deviceX_; }
@@ -153,8 +154,8 @@ class ICanvas {
   void FillRoundedBox(const IColor& c, const IRECT& r, float radius, const IBlend* blend = nullptr);
   void FillRoundedBoxCorners(const IColor& c, const IRECT& r, float topLeft, float topRight,
                              float bottomRight, float bottomLeft, const IBlend* blend = nullptr);
-  void StrokeRoundedBox(const IColor& c, const IRECT& r, float radius, const IBlend* blend = nullptr,
-                        float thickness = 1.f);
+  void StrokeRoundedBox(const IColor& c, const IRECT& r, float radius,
+                        const IBlend* blend = nullptr, float thickness = 1.f);
   void StrokeLine(const IColor& c, float x1, float y1, float x2, float y2,
                   const IBlend* blend = nullptr, float thickness = 1.f);
   void StrokeCircleOutline(const IColor& c, float cx, float cy, float r,
@@ -228,6 +229,10 @@ class ICanvas {
   bool IsCachedLayerValid(const ILayerPtr& layer) const;
   // Draws the layer's pixels at its bounds under the current transform and clip.
   void DrawCachedLayer(const ILayerPtr& layer, const IBlend* blend = nullptr);
+  // Draws the layer's pixels at their bounds, turned by `angle` degrees clockwise about
+  // (cx, cy): a texture drawn about (cx, cy) turns in place, whatever the pixel alignment.
+  void DrawRotatedLayer(const ILayerPtr& layer, float cx, float cy, float angle,
+                        const IBlend* blend = nullptr);
 
  protected:
   // The owner's current bounds, for the layer validity test. The graphics context overrides it
@@ -243,7 +248,8 @@ class ICanvas {
                  const IBlend* blend, const char* call);
   void StrokeShape(const DevicePath& path, const IPattern& pattern, float thickness,
                    const IStrokeOptions& options, const IBlend* blend, const char* call);
-  void AddRoundedBox(DevicePath& path, const IRECT& r, float tl, float tr, float br, float bl) const;
+  void AddRoundedBox(DevicePath& path, const IRECT& r, float tl, float tr, float br,
+                     float bl) const;
   const FontBinding* FindFont(std::string_view fontId) const;
 
   float width_ = 0.f, height_ = 0.f, scale_ = 1.f;

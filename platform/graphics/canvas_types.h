@@ -23,7 +23,9 @@ struct IRECT {
   constexpr float MH() const { return 0.5f * (T + B); }
   constexpr bool Empty() const { return !(R > L && B > T); }
   constexpr bool Contains(float x, float y) const { return x >= L && x < R && y >= T && y < B; }
-  constexpr IRECT GetTranslated(float dx, float dy) const { return {L + dx, T + dy, R + dx, B + dy}; }
+  constexpr IRECT GetTranslated(float dx, float dy) const {
+    return {L + dx, T + dy, R + dx, B + dy};
+  }
   constexpr IRECT GetPadded(float d) const { return {L - d, T - d, R + d, B + d}; }
   // The smallest rectangle holding both; an empty operand does not count.
   IRECT Union(const IRECT& o) const {
@@ -70,9 +72,9 @@ struct IPattern {
   static constexpr int kMaxStops = 16;
 
   EPatternType type = EPatternType::Solid;
-  IColor color;                       // Solid
+  IColor color;                          // Solid
   float x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // Linear: from (x1, y1) to (x2, y2)
-  float cx = 0, cy = 0, radius = 0;   // Radial: centre and radius
+  float cx = 0, cy = 0, radius = 0;      // Radial: centre and radius
   std::array<IColorStop, kMaxStops> stops{};
   int stopCount = 0;
 
@@ -82,7 +84,8 @@ struct IPattern {
   // Stops beyond the sixteenth are dropped; offsets are clamped to 0..1.
   void AddStop(const IColor& c, float offset) {
     if (stopCount >= kMaxStops) return;
-    stops[static_cast<size_t>(stopCount++)] = {c, std::clamp(offset, 0.f, 1.f)};
+    stops[static_cast<size_t>(stopCount++)] = {
+        c, std::isnan(offset) ? 0.f : std::clamp(offset, 0.f, 1.f)};
   }
 };
 
@@ -106,8 +109,8 @@ struct IMatrix {
   }
   // This transform applied after `first`: (this * first)(p) = this(first(p)).
   IMatrix Compose(const IMatrix& first) const {
-    return {xx * first.xx + xy * first.yx, yx * first.xx + yy * first.yx,
-            xx * first.xy + xy * first.yy, yx * first.xy + yy * first.yy,
+    return {xx * first.xx + xy * first.yx,      yx * first.xx + yy * first.yx,
+            xx * first.xy + xy * first.yy,      yx * first.xy + yy * first.yy,
             xx * first.tx + xy * first.ty + tx, yx * first.tx + yy * first.ty + ty};
   }
   void Apply(double& x, double& y) const {

@@ -57,9 +57,9 @@ std::shared_ptr<FontFace> FontFace::Load(const std::string& path) {
   face->descender_ = ft->descender;
   face->cairoFace_ = cairo_ft_font_face_create_for_ft_face(ft, FT_LOAD_NO_HINTING);
   // cairo may keep the face after us; it releases the FT_Face when it lets go.
-  if (cairo_font_face_set_user_data(face->cairoFace_, &kFaceKey, ft,
-                                    [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); }) !=
-      CAIRO_STATUS_SUCCESS) {
+  if (cairo_font_face_set_user_data(face->cairoFace_, &kFaceKey, ft, [](void* f) {
+        FT_Done_Face(static_cast<FT_Face>(f));
+      }) != CAIRO_STATUS_SUCCESS) {
     cairo_font_face_destroy(face->cairoFace_);
     FT_Done_Face(ft);
     return nullptr;

@@ -149,6 +149,9 @@ class IGraphics : public ICanvas, public IEditorControls {
   void ReleaseMouseCapture();
   IControl* CapturedControl() const { return mCaptured; }
   IControl* HoveredControl() const { return mHovered; }
+  // The last pointer position seen (editor units).
+  float PointerX() const { return mLastX; }
+  float PointerY() const { return mLastY; }
   // The topmost control that would take a pointer event at (x, y) (no menu, no handle).
   IControl* ControlUnder(float x, float y) const;
 

@@ -16,7 +16,7 @@ constexpr float kMarkWidth = 14.f;
 constexpr float kArrowWidth = 16.f;
 constexpr float kTextRightPad = 10.f;
 constexpr float kMinPanelWidth = 96.f;
-constexpr float kSubmenuGap = 2.f;
+constexpr float kSubmenuGap = 7.f;
 // What the style's drawing reaches outside a panel (grown panels, highlights).
 constexpr float kPanelOverdraw = 6.f;
 

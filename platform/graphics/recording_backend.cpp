@@ -41,9 +41,8 @@ void RecordingBackend::FillPath(const char* call, const DevicePath& path, const 
   CairoBackend::FillPath(call, path, pattern, rule);
 }
 
-void RecordingBackend::StrokePath(const char* call, const DevicePath& path,
-                                  const IPattern& pattern, float thicknessPx,
-                                  const IStrokeOptions& options) {
+void RecordingBackend::StrokePath(const char* call, const DevicePath& path, const IPattern& pattern,
+                                  float thicknessPx, const IStrokeOptions& options) {
   DrawRecord r;
   r.kind = DrawRecord::Kind::Stroke;
   r.call = call;
@@ -85,7 +84,8 @@ void RecordingBackend::DrawImage(const char* call, cairo_surface_t* image,
   r.matrix = imageToDevice;
   r.alpha = alpha;
   if (image != nullptr) {
-    const double w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+    const double w = cairo_image_surface_get_width(image),
+                 h = cairo_image_surface_get_height(image);
     double xs[4] = {0, w, w, 0}, ys[4] = {0, 0, h, h};
     double l = INFINITY, t = INFINITY, rt = -INFINITY, b = -INFINITY;
     for (int i = 0; i < 4; ++i) {

@@ -12,18 +12,18 @@ namespace iplug::igraphics {
 struct DrawRecord {
   enum class Kind { Fill, Stroke, Glyphs, Image, Clear };
   Kind kind = Kind::Fill;
-  std::string call;        // the canvas call, e.g. "FillRoundedBox"
-  DevicePath path;         // Fill, Stroke
-  IRECT deviceBounds;      // control bounds of the path; image or glyph-origin bounds
-  IPattern pattern;        // Fill, Stroke (device geometry, blend applied)
-  IColor color;            // solid colour of a fill, stroke or glyph run
-  float thicknessPx = 0;   // Stroke
-  IStrokeOptions stroke;   // Stroke
+  std::string call;       // the canvas call, e.g. "FillRoundedBox"
+  DevicePath path;        // Fill, Stroke
+  IRECT deviceBounds;     // control bounds of the path; image or glyph-origin bounds
+  IPattern pattern;       // Fill, Stroke (device geometry, blend applied)
+  IColor color;           // solid colour of a fill, stroke or glyph run
+  float thicknessPx = 0;  // Stroke
+  IStrokeOptions stroke;  // Stroke
   EFillRule rule = EFillRule::Winding;
   std::vector<cairo_glyph_t> glyphs;  // Glyphs: ids and device pen positions
-  IMatrix matrix;          // Glyphs: font matrix; Image: image to device
-  float alpha = 1.f;       // Image
-  int targetDepth = 0;     // 1 for the frame target, 2 inside a layer, ...
+  IMatrix matrix;                     // Glyphs: font matrix; Image: image to device
+  float alpha = 1.f;                  // Image
+  int targetDepth = 0;                // 1 for the frame target, 2 inside a layer, ...
 };
 
 class RecordingBackend : public CairoBackend {

@@ -18,7 +18,10 @@
 
 namespace Steinberg {
 class IPlugView;
+namespace Linux {
+class IRunLoop;
 }
+}  // namespace Steinberg
 
 namespace iplug::igraphics {
 class IGraphics;
@@ -77,6 +80,37 @@ class IEditorDelegate {
   virtual void HandleHostWindowResize(int width, int height);
   // The editor-side change notification. Nothing in the framework acts on it.
   virtual void OnParamChangeUI(int paramIdx, EParamSource source);
+
+  // The idle timer follows the editor view's run loop (from its IPlugFrame) while the view
+  // exists: the view attaches it once it has a frame and detaches it on removal. UI thread.
+  virtual void AttachIdleRunLoop(Steinberg::Linux::IRunLoop*) {}
+  virtual void DetachIdleRunLoop(Steinberg::Linux::IRunLoop*) {}
+
+  // Editor size in base units and its limits. UI thread.
+  int EditorWidth() const { return editorWidth_; }
+  int EditorHeight() const { return editorHeight_; }
+  void SetEditorSize(int width, int height) {
+    editorWidth_ = width;
+    editorHeight_ = height;
+  }
+  void SetEditorSizeLimits(int minWidth, int maxWidth, int minHeight, int maxHeight) {
+    minWidth_ = minWidth;
+    maxWidth_ = maxWidth;
+    minHeight_ = minHeight;
+    maxHeight_ = maxHeight;
+  }
+  int EditorMinWidth() const { return minWidth_; }
+  int EditorMaxWidth() const { return maxWidth_; }
+  int EditorMinHeight() const { return minHeight_; }
+  int EditorMaxHeight() const { return maxHeight_; }
+
+ private:
+  int editorWidth_ = 0;
+  int editorHeight_ = 0;
+  int minWidth_ = 0;
+  int maxWidth_ = 0;
+  int minHeight_ = 0;
+  int maxHeight_ = 0;
 };
 
 namespace igraphics {

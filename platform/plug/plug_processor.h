@@ -1,6 +1,8 @@
 // The audio-processor side of a plug-in: the hooks it overrides and what it may ask of the host.
 #pragma once
 
+#include <atomic>
+
 #include "platform/plug/midi_message.h"
 
 namespace iplug {
@@ -27,7 +29,7 @@ class IPlugProcessor {
   // Output channels the host connected in the current block (audio thread).
   int NOutChansConnected() const { return outChansConnected_; }
   bool IsOutChannelConnected(int channel) const { return channel >= 0 && channel < outChansConnected_; }
-  bool IsBypassed() const { return bypassed_; }
+  bool IsBypassed() const { return bypassed_.load(std::memory_order_relaxed); }
   int GetLatency() const { return latency_; }
   // Changes the reported latency; the host is asked to restart when it changed.
   void SetLatency(int samples);
@@ -40,7 +42,7 @@ class IPlugProcessor {
   int blockSize_ = 512;
   bool renderingOffline_ = false;
   int outChansConnected_ = 0;
-  bool bypassed_ = false;
+  std::atomic<bool> bypassed_{false};  // audio thread from the host's changes, UI thread from state
   int latency_ = 0;
 };
 

@@ -9,8 +9,7 @@ IPluginBase::IPluginBase(const Config& config)
     : config_(config),
       nParams_(std::max(config.nParams, 0)),
       params_(new IParam[static_cast<size_t>(std::max(config.nParams, 0))]) {
-  editorWidth_ = config.plugWidth;
-  editorHeight_ = config.plugHeight;
+  SetEditorSize(config.plugWidth, config.plugHeight);
   SetEditorSizeLimits(config.plugMinWidth, config.plugMaxWidth, config.plugMinHeight,
                       config.plugMaxHeight);
 }
@@ -21,18 +20,6 @@ IParam* IPluginBase::GetParam(int paramIdx) {
 
 const IParam* IPluginBase::GetParam(int paramIdx) const {
   return paramIdx >= 0 && paramIdx < nParams_ ? &params_[static_cast<size_t>(paramIdx)] : nullptr;
-}
-
-void IPluginBase::SetEditorSize(int width, int height) {
-  editorWidth_ = width;
-  editorHeight_ = height;
-}
-
-void IPluginBase::SetEditorSizeLimits(int minWidth, int maxWidth, int minHeight, int maxHeight) {
-  minWidth_ = minWidth;
-  maxWidth_ = maxWidth;
-  minHeight_ = minHeight;
-  maxHeight_ = maxHeight;
 }
 
 bool IPluginBase::WriteState(IByteChunk&) { return true; }

@@ -30,14 +30,6 @@ class IPluginBase : public igraphics::IGEditorDelegate {
   std::span<IParam> Params() { return {params_.get(), static_cast<size_t>(nParams_)}; }
 
   const Config& GetConfig() const { return config_; }
-  int EditorWidth() const { return editorWidth_; }
-  int EditorHeight() const { return editorHeight_; }
-  void SetEditorSize(int width, int height);
-  void SetEditorSizeLimits(int minWidth, int maxWidth, int minHeight, int maxHeight);
-  int EditorMinWidth() const { return minWidth_; }
-  int EditorMaxWidth() const { return maxWidth_; }
-  int EditorMinHeight() const { return minHeight_; }
-  int EditorMaxHeight() const { return maxHeight_; }
 
   // State, on the thread on which the host saves or restores (its UI thread).
   // Appends the plug-in's chunk; false when it could not be written.
@@ -53,12 +45,6 @@ class IPluginBase : public igraphics::IGEditorDelegate {
   Config config_;
   int nParams_;
   std::unique_ptr<IParam[]> params_;
-  int editorWidth_ = 0;
-  int editorHeight_ = 0;
-  int minWidth_ = 0;
-  int maxWidth_ = 0;
-  int minHeight_ = 0;
-  int maxHeight_ = 0;
 };
 
 // Name of the process hook parameter-change source, for logs.
@@ -97,8 +83,8 @@ class IPlugAPIBase : public IPluginBase {
   PeriodicTimer* IdleTimer() { return timer_.get(); }
   // The editor view's run loop (the IPlugFrame's), attached once an editor exists and detached
   // when the view goes away. UI thread.
-  void AttachIdleRunLoop(Steinberg::Linux::IRunLoop* loop);
-  void DetachIdleRunLoop(Steinberg::Linux::IRunLoop* loop);
+  void AttachIdleRunLoop(Steinberg::Linux::IRunLoop* loop) override;
+  void DetachIdleRunLoop(Steinberg::Linux::IRunLoop* loop) override;
   virtual void TickIdle() {}
 
  protected:

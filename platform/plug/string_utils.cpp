@@ -34,7 +34,7 @@ bool ResizeHeapBuffer(std::vector<uint8_t>& buffer, int64_t size) {
   try {
     buffer.resize(static_cast<size_t>(size));
     return true;
-  } catch (const std::bad_alloc&) {
+  } catch (...) {  // bad_alloc or length_error
     return false;
   }
 }

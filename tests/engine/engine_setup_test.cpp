@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "engine/control_laws.h"
 #include "engine/envelope_filter.h"
@@ -114,17 +115,33 @@ TEST(EngineSetup, ControlLawRangesAndClamps) {
        [](const ControlValues& c) { return c.modFrequencyHz; }, 40.0},
       {"resonance 1 feedback", [](Patch& p) { p.resonance = 1.0; },
        [](const ControlValues& c) { return c.resonanceK; }, 2.4},
-      {"poly voices 1 acts as 2", [](Patch& p) { p.polyMode = 1; p.polyVoices = 1; },
+      {"poly voices 1 acts as 2",
+       [](Patch& p) {
+         p.polyMode = 1;
+         p.polyVoices = 1;
+       },
        [](const ControlValues& c) { return double(c.voicesInUse); }, 2.0},
-      {"poly voices 9 acts as 8", [](Patch& p) { p.polyMode = 1; p.polyVoices = 9; },
+      {"poly voices 9 acts as 8",
+       [](Patch& p) {
+         p.polyMode = 1;
+         p.polyVoices = 9;
+       },
        [](const ControlValues& c) { return double(c.voicesInUse); }, 8.0},
       {"glide 0.001 is off", [](Patch& p) { p.glide = 0.001; },
        [](const ControlValues& c) { return c.glideCoef; }, 1.0},
       {"power off silences", [](Patch& p) { p.powerOff = true; },
        [](const ControlValues& c) { return c.outputLevelTarget; }, 0.0},
-      {"phones while muted", [](Patch& p) { p.output = 0; p.phones = 0.5; },
+      {"phones while muted",
+       [](Patch& p) {
+         p.output = 0;
+         p.phones = 0.5;
+       },
        [](const ControlValues& c) { return c.outputLevelTarget; }, std::pow(0.5, 1.7)},
-      {"wide drift", [](Patch& p) { p.driftRange = 1; p.drift = 1.0; },
+      {"wide drift",
+       [](Patch& p) {
+         p.driftRange = 1;
+         p.drift = 1.0;
+       },
        [](const ControlValues& c) { return c.driftDepth; }, 1.6},
   };
   for (const Case& tc : cases) {
@@ -228,6 +245,46 @@ TEST(EngineSetup, LoweringPolyVoicesFadesUpperSlotsAtNextRender) {
   EXPECT_EQ(engine.voices[3].ampEnv.stage, kStageIdle);
   EXPECT_EQ(engine.voices[3].key, -1);
   EXPECT_EQ(CountSoundingVoices(engine), 2);
+}
+
+}  // namespace
+}  // namespace ostrel
+
+namespace ostrel {
+namespace {
+
+// After about 24.9 hours at 48 kHz the host-sample counter wraps; drift keeps its 1024 spacing.
+TEST(EngineSetup, SampleCounterWrapsKeepingTheDriftSpacing) {
+  for (uint32_t start : {1021u, 4294967293u}) {
+    SynthEngine engine;
+    test::StartEngine(engine, Patch{});
+    NoteOn(engine, 60, 100);
+    engine.sampleCounter = start;  // three samples before a multiple of 1024
+    const double target = engine.voices[0].driftTarget1;
+    test::Render(engine, 3);
+    EXPECT_EQ(engine.voices[0].driftTarget1, target) << start;
+    test::Render(engine, 1);
+    EXPECT_NE(engine.voices[0].driftTarget1, target) << start;
+    EXPECT_EQ(engine.sampleCounter, start + 4u) << start;
+  }
+}
+
+TEST(EngineSetup, VoiceAgeSaturatesAndStealingStillPicksTheOldest) {
+  SynthEngine engine;
+  Patch p;
+  p.polyMode = 1;
+  p.polyVoices = 2;
+  test::StartEngine(engine, p);
+  NoteOn(engine, 60, 100);
+  NoteOn(engine, 64, 100);
+  engine.voices[0].age = std::numeric_limits<int32_t>::max() - 1;
+  engine.voices[1].age = std::numeric_limits<int32_t>::max() - 3;
+  test::Render(engine, 10);
+  EXPECT_EQ(engine.voices[0].age, std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(engine.voices[1].age, std::numeric_limits<int32_t>::max());
+  NoteOn(engine, 67, 100);  // equal ages: the lower slot
+  EXPECT_EQ(engine.voices[0].key, 67);
+  EXPECT_EQ(engine.voices[1].key, 64);
 }
 
 }  // namespace

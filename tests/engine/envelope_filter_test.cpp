@@ -1,11 +1,12 @@
 // Envelopes, filter and amplifier: stage timing, release timing, self-oscillation, pan, velocity.
+#include "engine/envelope_filter.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
 #include "engine/control_laws.h"
-#include "engine/envelope_filter.h"
 #include "engine/key_assign.h"
 #include "engine/synth_engine.h"
 #include "tests/engine/engine_test_support.h"
@@ -143,11 +144,11 @@ TEST(Filter, CutoffIsHeldBetween18HzAndFourTenthsOfTheOversampledRate) {
     double expectedHz;
   };
   const double osr = 4 * 48000.0;
-  for (const Case tc : {Case{1, 1.0, 1.0, 0.4 * osr}, Case{0, -1.0, 0.0, 18.0},
-                        Case{1, -1.0, 0.0, 18.0},
-                        // linear law: envelope adds 16 kHz to the 18 kHz base, then the
-                        // resonance factor
-                        Case{0, 1.0, 1.0, 34000.0 * std::pow(2.0, 4.0 / 3.0 * std::pow(0.25, 6))}}) {
+  for (const Case tc :
+       {Case{1, 1.0, 1.0, 0.4 * osr}, Case{0, -1.0, 0.0, 18.0}, Case{1, -1.0, 0.0, 18.0},
+        // linear law: envelope adds 16 kHz to the 18 kHz base, then the
+        // resonance factor
+        Case{0, 1.0, 1.0, 34000.0 * std::pow(2.0, 4.0 / 3.0 * std::pow(0.25, 6))}}) {
     SynthEngine engine;
     Patch p;
     p.cutoffLaw = tc.law;

@@ -1,11 +1,12 @@
 // Key assignment: panel voice and poly allocation as tables of (action, key, expected voices).
+#include "engine/key_assign.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/envelope_filter.h"
-#include "engine/key_assign.h"
 #include "engine/synth_engine.h"
 #include "tests/engine/engine_test_support.h"
 
@@ -16,13 +17,20 @@ enum class Act { On, Off, PedalDown, PedalUp, AllOff, HoldOn, HoldOff };
 
 const char* ActName(Act a) {
   switch (a) {
-    case Act::On: return "on";
-    case Act::Off: return "off";
-    case Act::PedalDown: return "pedal down";
-    case Act::PedalUp: return "pedal up";
-    case Act::AllOff: return "all notes off";
-    case Act::HoldOn: return "gate hold on";
-    case Act::HoldOff: return "gate hold off";
+    case Act::On:
+      return "on";
+    case Act::Off:
+      return "off";
+    case Act::PedalDown:
+      return "pedal down";
+    case Act::PedalUp:
+      return "pedal up";
+    case Act::AllOff:
+      return "all notes off";
+    case Act::HoldOn:
+      return "gate hold on";
+    case Act::HoldOff:
+      return "gate hold off";
   }
   return "?";
 }
@@ -30,13 +38,29 @@ const char* ActName(Act a) {
 void Perform(SynthEngine& engine, Act act, int key) {
   Patch p = engine.patch;
   switch (act) {
-    case Act::On: NoteOn(engine, key, 100); break;
-    case Act::Off: NoteOff(engine, key); break;
-    case Act::PedalDown: SetSustainPedal(engine, true); break;
-    case Act::PedalUp: SetSustainPedal(engine, false); break;
-    case Act::AllOff: AllNotesOff(engine); break;
-    case Act::HoldOn: p.gateHold = 1; ApplyPatch(engine, p); break;
-    case Act::HoldOff: p.gateHold = 0; ApplyPatch(engine, p); break;
+    case Act::On:
+      NoteOn(engine, key, 100);
+      break;
+    case Act::Off:
+      NoteOff(engine, key);
+      break;
+    case Act::PedalDown:
+      SetSustainPedal(engine, true);
+      break;
+    case Act::PedalUp:
+      SetSustainPedal(engine, false);
+      break;
+    case Act::AllOff:
+      AllNotesOff(engine);
+      break;
+    case Act::HoldOn:
+      p.gateHold = 1;
+      ApplyPatch(engine, p);
+      break;
+    case Act::HoldOff:
+      p.gateHold = 0;
+      ApplyPatch(engine, p);
+      break;
   }
 }
 
@@ -66,37 +90,47 @@ Env EnvOf(const SynthVoice& v) {
 
 TEST(KeyAssign, PanelModeTable) {
   const PanelCase cases[] = {
-      {"1-voice last", [](Patch& p) { p.keyPriority = 0; },
+      {"1-voice last",
+       [](Patch& p) { p.keyPriority = 0; },
        {{Act::On, 60, 60, 60, Env::Attack, 1},
         {Act::On, 64, 64, 64, Env::Attack, 2},
         {Act::Off, 64, 60, 60, Env::Held, 1},
         {Act::Off, 60, 60, 60, Env::Released, 0}}},
-      {"1-voice lowest", [](Patch&) {},
+      {"1-voice lowest",
+       [](Patch&) {},
        {{Act::On, 64, 64, 64, Env::Attack, 1},
         {Act::On, 60, 60, 60, Env::Attack, 2},
         {Act::On, 67, 60, 60, Env::Attack, 3},
         {Act::Off, 60, 64, 64, Env::Held, 2}}},
-      {"1-voice lowest legato", [](Patch& p) { p.trigger = 1; },
+      {"1-voice lowest legato",
+       [](Patch& p) { p.trigger = 1; },
        {{Act::On, 64, 64, 64, Env::Attack, 1},
         {Act::On, 60, 60, 60, Env::Held, 2},
         {Act::On, 67, 60, 60, Env::Held, 3}}},
-      {"1-voice last legato", [](Patch& p) { p.trigger = 1; p.keyPriority = 0; },
+      {"1-voice last legato",
+       [](Patch& p) {
+         p.trigger = 1;
+         p.keyPriority = 0;
+       },
        {{Act::On, 60, 60, 60, Env::Attack, 1},
         {Act::On, 64, 64, 64, Env::Held, 2},
         {Act::Off, 60, 64, 64, Env::Held, 1}}},
-      {"2-voice", [](Patch& p) { p.voices = 1; },
+      {"2-voice",
+       [](Patch& p) { p.voices = 1; },
        {{Act::On, 48, 48, 48, Env::Attack, 1},
         {Act::On, 60, 60, 48, Env::Attack, 2},
         {Act::On, 55, 60, 48, Env::Attack, 3},
         {Act::Off, 60, 55, 48, Env::Held, 2},
         {Act::Off, 55, 48, 48, Env::Held, 1},
         {Act::Off, 48, 48, 48, Env::Released, 0}}},
-      {"sustain pedal", [](Patch&) {},
+      {"sustain pedal",
+       [](Patch&) {},
        {{Act::On, 60, 60, 60, Env::Attack, 1},
         {Act::PedalDown, 0, 60, 60, Env::Held, 1},
         {Act::Off, 60, 60, 60, Env::Held, 1},
         {Act::PedalUp, 0, 60, 60, Env::Released, 0}}},
-      {"sustained key struck again survives pedal up", [](Patch& p) { p.keyPriority = 0; },
+      {"sustained key struck again survives pedal up",
+       [](Patch& p) { p.keyPriority = 0; },
        {{Act::On, 60, 60, 60, Env::Attack, 1},
         {Act::On, 64, 64, 64, Env::Attack, 2},
         {Act::PedalDown, 0, 64, 64, Env::Held, 2},
@@ -105,7 +139,8 @@ TEST(KeyAssign, PanelModeTable) {
         {Act::On, 60, 60, 60, Env::Attack, 2},
         {Act::PedalUp, 0, 60, 60, Env::Held, 1},
         {Act::Off, 60, 60, 60, Env::Released, 0}}},
-      {"gate hold", [](Patch&) {},
+      {"gate hold",
+       [](Patch&) {},
        {{Act::On, 52, 52, 52, Env::Attack, 1},
         {Act::Off, 52, 52, 52, Env::Released, 0},
         {Act::HoldOn, 0, 52, 52, Env::Attack, 0},
@@ -113,7 +148,8 @@ TEST(KeyAssign, PanelModeTable) {
         {Act::Off, 57, 57, 57, Env::Held, 0},
         {Act::AllOff, 0, 57, 57, Env::Attack, 0},
         {Act::HoldOff, 0, 57, 57, Env::Released, 0}}},
-      {"all notes off", [](Patch& p) { p.voices = 1; },
+      {"all notes off",
+       [](Patch& p) { p.voices = 1; },
        {{Act::On, 48, 48, 48, Env::Attack, 1},
         {Act::On, 60, 60, 48, Env::Attack, 2},
         {Act::AllOff, 0, 60, 48, Env::Released, 0},
@@ -129,8 +165,8 @@ TEST(KeyAssign, PanelModeTable) {
     for (const PanelStep& s : tc.steps) {
       Perform(engine, s.act, s.key);
       const SynthVoice& v = engine.voices[0];
-      const std::string where = std::string(tc.name) + ", step " + std::to_string(index++) +
-                                " (" + ActName(s.act) + " " + std::to_string(s.key) + ")";
+      const std::string where = std::string(tc.name) + ", step " + std::to_string(index++) + " (" +
+                                ActName(s.act) + " " + std::to_string(s.key) + ")";
       EXPECT_EQ(v.target1, s.target1) << where;
       EXPECT_EQ(v.target2, s.target2) << where;
       EXPECT_EQ(EnvOf(v), s.env) << where;
@@ -148,9 +184,9 @@ TEST(KeyAssign, PanelModeTable) {
 struct PolyStep {
   Act act;
   int key;
-  std::vector<int> keys;    // slot keys, -1 none
-  std::vector<int> gates;   // 1 gate open
-  int attacked;             // slot that starts an attack, -1 none
+  std::vector<int> keys;   // slot keys, -1 none
+  std::vector<int> gates;  // 1 gate open
+  int attacked;            // slot that starts an attack, -1 none
 };
 
 struct PolyCase {
@@ -161,30 +197,35 @@ struct PolyCase {
 
 TEST(KeyAssign, PolyModeTable) {
   const PolyCase cases[] = {
-      {"third key steals the oldest", 2,
+      {"third key steals the oldest",
+       2,
        {{Act::On, 60, {60, -1}, {1, 0}, 0},
         {Act::On, 64, {60, 64}, {1, 1}, 1},
         {Act::On, 67, {67, 64}, {1, 1}, 0},
         {Act::On, 69, {67, 69}, {1, 1}, 1}}},
-      {"same key reuses its slot while held", 3,
+      {"same key reuses its slot while held",
+       3,
        {{Act::On, 60, {60, -1, -1}, {1, 0, 0}, 0},
         {Act::On, 60, {60, -1, -1}, {1, 0, 0}, 0},
         {Act::Off, 60, {-1, -1, -1}, {0, 0, 0}, -1},
         // A released slot no longer carries its key: the idle slot comes first.
         {Act::On, 60, {-1, 60, -1}, {0, 1, 0}, 1}}},
-      {"idle slot before releasing slot", 3,
+      {"idle slot before releasing slot",
+       3,
        {{Act::On, 60, {60, -1, -1}, {1, 0, 0}, 0},
         {Act::On, 64, {60, 64, -1}, {1, 1, 0}, 1},
         {Act::Off, 60, {-1, 64, -1}, {0, 1, 0}, -1},
         {Act::On, 67, {-1, 64, 67}, {0, 1, 1}, 2}}},
-      {"quietest releasing slot is stolen", 3,
+      {"quietest releasing slot is stolen",
+       3,
        {{Act::On, 60, {60, -1, -1}, {1, 0, 0}, 0},
         {Act::On, 62, {60, 62, -1}, {1, 1, 0}, 1},
         {Act::On, 64, {60, 62, 64}, {1, 1, 1}, 2},
         {Act::Off, 62, {60, -1, 64}, {1, 0, 1}, -1},
         {Act::Off, 64, {60, -1, -1}, {1, 0, 0}, -1},
         {Act::On, 67, {60, 67, -1}, {1, 1, 0}, 1}}},
-      {"sustain pedal", 3,
+      {"sustain pedal",
+       3,
        {{Act::On, 60, {60, -1, -1}, {1, 0, 0}, 0},
         {Act::PedalDown, 0, {60, -1, -1}, {1, 0, 0}, -1},
         {Act::Off, 60, {60, -1, -1}, {1, 0, 0}, -1},
@@ -193,17 +234,19 @@ TEST(KeyAssign, PolyModeTable) {
         {Act::PedalDown, 0, {-1, 64, -1}, {0, 1, 0}, -1},
         {Act::On, 67, {-1, 64, 67}, {0, 1, 1}, 2},
         {Act::Off, 67, {-1, 64, 67}, {0, 1, 1}, -1},
-        {Act::On, 67, {-1, 64, 67}, {0, 1, 1}, 2},   // struck again: no longer sustained
+        {Act::On, 67, {-1, 64, 67}, {0, 1, 1}, 2},  // struck again: no longer sustained
         {Act::Off, 64, {-1, 64, 67}, {0, 1, 1}, -1},
         {Act::PedalUp, 0, {-1, -1, 67}, {0, 0, 1}, -1}}},
-      {"gate hold drone on slot 0", 2,
+      {"gate hold drone on slot 0",
+       2,
        {{Act::HoldOn, 0, {-1, -1}, {1, 0}, 0},
         {Act::On, 60, {-1, 60}, {1, 1}, 1},
         {Act::On, 64, {64, 60}, {1, 1}, 0},
         {Act::Off, 64, {-1, 60}, {1, 1}, -1},
         {Act::Off, 60, {-1, -1}, {1, 0}, -1},
         {Act::HoldOff, 0, {-1, -1}, {0, 0}, -1}}},
-      {"all notes off", 3,
+      {"all notes off",
+       3,
        {{Act::On, 60, {60, -1, -1}, {1, 0, 0}, 0},
         {Act::On, 64, {60, 64, -1}, {1, 1, 0}, 1},
         {Act::AllOff, 0, {-1, -1, -1}, {0, 0, 0}, -1},
@@ -221,8 +264,8 @@ TEST(KeyAssign, PolyModeTable) {
     int index = 0;
     for (const PolyStep& s : tc.steps) {
       Perform(engine, s.act, s.key);
-      const std::string where = std::string(tc.name) + ", step " + std::to_string(index++) +
-                                " (" + ActName(s.act) + " " + std::to_string(s.key) + ")";
+      const std::string where = std::string(tc.name) + ", step " + std::to_string(index++) + " (" +
+                                ActName(s.act) + " " + std::to_string(s.key) + ")";
       for (int slot = 0; slot < tc.polyVoices; ++slot) {
         const SynthVoice& v = engine.voices[slot];
         EXPECT_EQ(v.key, s.keys[slot]) << where << " slot " << slot;

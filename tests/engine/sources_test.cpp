@@ -1,9 +1,11 @@
-// Sound sources: oscillator pitch law, band-limited waves and the modulator, measured in the output.
+// Sound sources: oscillator pitch law, band-limited waves and the modulator, measured in the
+// output.
+#include "engine/sources.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "engine/sources.h"
 #include "engine/synth_engine.h"
 #include "tests/engine/engine_test_support.h"
 
@@ -26,13 +28,12 @@ TEST(Sources, HeldNotePitchFromZeroCrossings) {
     int wave;
   };
   const Case cases[] = {
-      {60, 2, 0.0, 0.0, 60.0, 0},   // 8'
-      {69, 2, 0.0, 0.0, 69.0, 0},
-      {57, 3, 0.0, 0.0, 69.0, 0},   // 4' is an octave up
-      {72, 0, 0.0, 0.0, 48.0, 0},   // 32' is two octaves down
-      {60, 2, 1.0, 0.0, 62.0, 0},   // tune +2 semitones
-      {60, 2, 0.0, -1.0, 58.0, 0},  // bend range 2, full down
-      {45, 2, 0.0, 0.0, 45.0, 2},   // square
+      {60, 2, 0.0, 0.0, 60.0, 0},                               // 8'
+      {69, 2, 0.0, 0.0, 69.0, 0},  {57, 3, 0.0, 0.0, 69.0, 0},  // 4' is an octave up
+      {72, 0, 0.0, 0.0, 48.0, 0},                               // 32' is two octaves down
+      {60, 2, 1.0, 0.0, 62.0, 0},                               // tune +2 semitones
+      {60, 2, 0.0, -1.0, 58.0, 0},                              // bend range 2, full down
+      {45, 2, 0.0, 0.0, 45.0, 2},                               // square
   };
   for (const Case& tc : cases) {
     SynthEngine engine;
@@ -51,8 +52,8 @@ TEST(Sources, HeldNotePitchFromZeroCrossings) {
 }
 
 TEST(Sources, PitchIsTheSameAtOtherRatesAndFactors) {
-  for (auto [rate, high] : {std::pair{44100.0, true}, std::pair{96000.0, false},
-                            std::pair{48000.0, true}}) {
+  for (auto [rate, high] :
+       {std::pair{44100.0, true}, std::pair{96000.0, false}, std::pair{48000.0, true}}) {
     SynthEngine engine;
     test::StartEngine(engine, test::SteadyPatch(), rate, high);
     NoteOn(engine, 64, 100);
@@ -85,8 +86,8 @@ TEST(Sources, BlepOscillatorWavesAreBoundedZeroMeanAndClampIncrement) {
     EXPECT_EQ(TickBlepOscillator(a, 9, 0.01, 0.5, 0.3), TickBlepOscillator(b, 4, 0.01, 0.5, 0.3));
   }
   // Increments are held to 1e-7..0.45 cycles per sample.
-  for (auto [given, used] : {std::pair{0.0, 0.0000001}, std::pair{-1.0, 0.0000001},
-                             std::pair{0.9, 0.45}}) {
+  for (auto [given, used] :
+       {std::pair{0.0, 0.0000001}, std::pair{-1.0, 0.0000001}, std::pair{0.9, 0.45}}) {
     BlepOscillator osc;
     osc.phase = 0.25;
     TickBlepOscillator(osc, 1, given, 1.0, 1.0);
@@ -132,8 +133,8 @@ TEST(Sources, ModulatorShapes) {
   EXPECT_LE(changes, 10);
 
   // Triangle spans -1..1; noise stays within +-2.2.
-  for (auto [shape, lo, hi] : {std::tuple{0, -1.0, 1.0}, std::tuple{2, -2.2, 2.2},
-                               std::tuple{1, 0.0, 1.0}}) {
+  for (auto [shape, lo, hi] :
+       {std::tuple{0, -1.0, 1.0}, std::tuple{2, -2.2, 2.2}, std::tuple{1, 0.0, 1.0}}) {
     SynthEngine e;
     e.patch.lfoShape = shape;
     double minimum = 10.0, maximum = -10.0;
@@ -164,8 +165,7 @@ TEST(Sources, NoiseFloorRemainsWithNoiseMixedOut) {
   EXPECT_LT(floorRms, 1e-3);
   NoteOff(engine, 60);
   const test::Stereo after = test::Render(engine, 48000);
-  EXPECT_LT(test::PeakAbs(std::vector<double>(after.left.begin() + 24000, after.left.end())),
-            1e-9);
+  EXPECT_LT(test::PeakAbs(std::vector<double>(after.left.begin() + 24000, after.left.end())), 1e-9);
 }
 
 }  // namespace

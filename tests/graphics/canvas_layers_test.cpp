@@ -159,4 +159,63 @@ TEST(CanvasLayers, LayerBitmapTurnsAboutItsCentre) {
   EXPECT_EQ(CanvasPixel(g, 14, 20).A, 0);
 }
 
+TEST(CanvasLayers, RotatedLayerTurnsAboutTheGivenPointWhereverItsPixelsFall) {
+  // At 0.75 the layer's edges move out to whole pixels, so its bounds are not centred on the
+  // turning point; the drawing must turn about (20.4, 20.4) all the same.
+  for (float angle : {0.f, 90.f, 180.f}) {
+    SCOPED_TRACE(angle);
+    ICanvas direct(40, 40, 0.75f), layered(40, 40, 0.75f);
+    const auto art = [angle](ICanvas& g) {
+      g.PushPathMatrix();
+      g.TranslatePathMatrix(20.4f, 20.4f);
+      g.RotatePathMatrix(angle);
+      g.FillBox(kRed, {-2, -12, 2, 0});
+      g.PopPathMatrix();
+    };
+    art(direct);
+    layered.BeginOffscreenLayer(nullptr, {7.9f, 7.9f, 32.9f, 32.9f}, false);
+    layered.FillBox(kRed, {18.4f, 8.4f, 22.4f, 20.4f});
+    ILayerPtr layer = layered.EndOffscreenLayer();
+    layered.DrawRotatedLayer(layer, 20.4f, 20.4f, angle);
+    // Resampling softens edges a little; the ink's centre of mass must not move.
+    const auto centroid = [](cairo_surface_t* s) {
+      double sx = 0, sy = 0, sw = 0;
+      for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 30; ++x) {
+          const double a = PixelAt(s, x, y).A;
+          sx += a * x, sy += a * y, sw += a;
+        }
+      }
+      return std::pair{sx / sw, sy / sw};
+    };
+    const auto a = centroid(direct.TargetSurface()), b = centroid(layered.TargetSurface());
+    EXPECT_NEAR(a.first, b.first, 0.05);
+    EXPECT_NEAR(a.second, b.second, 0.05);
+  }
+}
+
+TEST(CanvasLayers, NonFiniteInputDrawsNothingAndLeavesTheSurfaceWorking) {
+  const float nan = std::nanf("");
+  ICanvas g(20, 20, 1);
+  g.FillBox(kWhite, {nan, 0, 10, 10});
+  g.StrokeLine(kWhite, 0, 0, INFINITY, 5, nullptr, 1);
+  g.FillDisc(kWhite, 5, 5, nan);
+  g.PathAddRoundedBox({0, 0, 20, 20}, 0);
+  g.PathFillInterior(MakeLinearGradient(nan, 0, 10, 0, {{kWhite, nan}, {kRed, 1}}));
+  g.PushPathMatrix();
+  g.RotatePathMatrix(nan);
+  g.FillBox(kWhite, {0, 0, 20, 20});
+  g.PopPathMatrix();
+  g.SetFrameClip({nan, 0, 5, 5});
+  g.BeginOffscreenLayer(nullptr, {nan, nan, INFINITY, 5}, true);
+  ILayerPtr layer = g.EndOffscreenLayer();
+  g.DrawCachedLayer(layer);
+  g.ClearFrameClip();
+  for (int x = 0; x < 20; x += 2) EXPECT_EQ(CanvasPixel(g, float(x), 15).A, 0);
+  g.FillBox(kRed, {0, 0, 20, 20});
+  g.EndFrame();
+  EXPECT_EQ(CanvasPixel(g, 15, 15), kRed);
+  EXPECT_EQ(cairo_surface_status(g.TargetSurface()), CAIRO_STATUS_SUCCESS);
+}
+
 }  // namespace

@@ -48,28 +48,66 @@ struct ShapeCase {
 
 TEST(CanvasShapes, EveryShapeReachesTheBackEndScaledToDevicePixels) {
   const ShapeCase cases[] = {
-      {"FillBox", [](ICanvas& g) { g.FillBox(kWhite, {10, 20, 30, 40}); },
-       DrawRecord::Kind::Fill, {10, 20, 30, 40}, 0},
-      {"StrokeBox", [](ICanvas& g) { g.StrokeBox(kWhite, {10, 20, 30, 40}, nullptr, 2); },
-       DrawRecord::Kind::Stroke, {10, 20, 30, 40}, 2},
-      {"FillRoundedBox", [](ICanvas& g) { g.FillRoundedBox(kWhite, {10, 20, 30, 40}, 4); },
-       DrawRecord::Kind::Fill, {10, 20, 30, 40}, 0},
+      {"FillBox",
+       [](ICanvas& g) {
+         g.FillBox(kWhite, {10, 20, 30, 40});
+       },
+       DrawRecord::Kind::Fill,
+       {10, 20, 30, 40},
+       0},
+      {"StrokeBox",
+       [](ICanvas& g) {
+         g.StrokeBox(kWhite, {10, 20, 30, 40}, nullptr, 2);
+       },
+       DrawRecord::Kind::Stroke,
+       {10, 20, 30, 40},
+       2},
+      {"FillRoundedBox",
+       [](ICanvas& g) {
+         g.FillRoundedBox(kWhite, {10, 20, 30, 40}, 4);
+       },
+       DrawRecord::Kind::Fill,
+       {10, 20, 30, 40},
+       0},
       {"FillRoundedBoxCorners",
-       [](ICanvas& g) { g.FillRoundedBoxCorners(kWhite, {10, 20, 30, 40}, 0, 2, 4, 6); },
-       DrawRecord::Kind::Fill, {10, 20, 30, 40}, 0},
+       [](ICanvas& g) {
+         g.FillRoundedBoxCorners(kWhite, {10, 20, 30, 40}, 0, 2, 4, 6);
+       },
+       DrawRecord::Kind::Fill,
+       {10, 20, 30, 40},
+       0},
       {"StrokeRoundedBox",
-       [](ICanvas& g) { g.StrokeRoundedBox(kWhite, {10, 20, 30, 40}, 4, nullptr, 1.5f); },
-       DrawRecord::Kind::Stroke, {10, 20, 30, 40}, 1.5f},
-      {"StrokeLine", [](ICanvas& g) { g.StrokeLine(kWhite, 5, 6, 50, 7, nullptr, 3); },
-       DrawRecord::Kind::Stroke, {5, 6, 50, 7}, 3},
-      {"StrokeCircleOutline", [](ICanvas& g) { g.StrokeCircleOutline(kWhite, 40, 30, 10); },
-       DrawRecord::Kind::Stroke, {30, 20, 50, 40}, 1},
-      {"FillDisc", [](ICanvas& g) { g.FillDisc(kWhite, 40, 30, 10); }, DrawRecord::Kind::Fill,
-       {30, 20, 50, 40}, 0},
-      {"FillOval", [](ICanvas& g) { g.FillOval(kWhite, 40, 30, 20, 10); },
-       DrawRecord::Kind::Fill, {20, 20, 60, 40}, 0},
-      {"FillTriangleShape", [](ICanvas& g) { g.FillTriangleShape(kWhite, 0, 0, 10, 0, 5, 8); },
-       DrawRecord::Kind::Fill, {0, 0, 10, 8}, 0},
+       [](ICanvas& g) {
+         g.StrokeRoundedBox(kWhite, {10, 20, 30, 40}, 4, nullptr, 1.5f);
+       },
+       DrawRecord::Kind::Stroke,
+       {10, 20, 30, 40},
+       1.5f},
+      {"StrokeLine",
+       [](ICanvas& g) { g.StrokeLine(kWhite, 5, 6, 50, 7, nullptr, 3); },
+       DrawRecord::Kind::Stroke,
+       {5, 6, 50, 7},
+       3},
+      {"StrokeCircleOutline",
+       [](ICanvas& g) { g.StrokeCircleOutline(kWhite, 40, 30, 10); },
+       DrawRecord::Kind::Stroke,
+       {30, 20, 50, 40},
+       1},
+      {"FillDisc",
+       [](ICanvas& g) { g.FillDisc(kWhite, 40, 30, 10); },
+       DrawRecord::Kind::Fill,
+       {30, 20, 50, 40},
+       0},
+      {"FillOval",
+       [](ICanvas& g) { g.FillOval(kWhite, 40, 30, 20, 10); },
+       DrawRecord::Kind::Fill,
+       {20, 20, 60, 40},
+       0},
+      {"FillTriangleShape",
+       [](ICanvas& g) { g.FillTriangleShape(kWhite, 0, 0, 10, 0, 5, 8); },
+       DrawRecord::Kind::Fill,
+       {0, 0, 10, 8},
+       0},
   };
   for (float scale : {0.75f, 1.f, 2.f}) {
     for (const ShapeCase& c : cases) {
@@ -140,8 +178,11 @@ TEST(CanvasShapes, ArcAnglesAreDegreesClockwiseFromUp) {
   };
   // Centre (50, 50), radius 10.
   const Case cases[] = {
-      {0, 90, 50, 40, 60, 50},    {90, 180, 60, 50, 50, 60},  {180, 270, 50, 60, 40, 50},
-      {0, -90, 50, 40, 40, 50},   {-45, 45, 50 - 7.0710678, 50 - 7.0710678, 50 + 7.0710678, 50 - 7.0710678},
+      {0, 90, 50, 40, 60, 50},
+      {90, 180, 60, 50, 50, 60},
+      {180, 270, 50, 60, 40, 50},
+      {0, -90, 50, 40, 40, 50},
+      {-45, 45, 50 - 7.0710678, 50 - 7.0710678, 50 + 7.0710678, 50 - 7.0710678},
       {0, 360, 50, 40, 50, 40},
   };
   for (const Case& c : cases) {
@@ -181,7 +222,8 @@ TEST(CanvasShapes, OneTransformAppliesToShapesPathsTextAndImages) {
   g.RotatePathMatrix(90);
   drawAll();
   ASSERT_EQ(r.rec->records.size(), 8u);
-  // Turned a quarter clockwise about (100, 50) then scaled by 2: (x, y) -> (2 (100 - y), 2 (50 + x)).
+  // Turned a quarter clockwise about (100, 50) then scaled by 2: (x, y) -> (2 (100 - y), 2 (50 +
+  // x)).
   const auto mapped = [](double x, double y) { return std::pair{2 * (100 - y), 2 * (50 + x)}; };
   ExpectRectNear(r.rec->records[4].deviceBounds, {196, 100, 200, 120});
   const auto& seg = r.rec->records[5].path.commands;
@@ -253,10 +295,24 @@ TEST(CanvasShapes, GradientsExtendTheirEndColours) {
 }
 
 TEST(CanvasShapes, GradientsKeepAtMostSixteenStopsAndFollowTheTransform) {
-  const IPattern p = MakeLinearGradient(
-      0, 0, 1, 0, {{{}, 0}, {{}, .1f}, {{}, .2f}, {{}, .3f}, {{}, .4f}, {{}, .5f}, {{}, .6f},
-                   {{}, .7f}, {{}, .8f}, {{}, .85f}, {{}, .9f}, {{}, .91f}, {{}, .92f},
-                   {{}, .93f}, {{}, .94f}, {{}, .95f}, {{}, 1.f}});
+  const IPattern p = MakeLinearGradient(0, 0, 1, 0,
+                                        {{{}, 0},
+                                         {{}, .1f},
+                                         {{}, .2f},
+                                         {{}, .3f},
+                                         {{}, .4f},
+                                         {{}, .5f},
+                                         {{}, .6f},
+                                         {{}, .7f},
+                                         {{}, .8f},
+                                         {{}, .85f},
+                                         {{}, .9f},
+                                         {{}, .91f},
+                                         {{}, .92f},
+                                         {{}, .93f},
+                                         {{}, .94f},
+                                         {{}, .95f},
+                                         {{}, 1.f}});
   EXPECT_EQ(p.stopCount, 16);
   Recorded r = MakeRecorded(100, 100, 2);
   r.canvas->TranslatePathMatrix(10, 0);

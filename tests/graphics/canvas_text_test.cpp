@@ -6,6 +6,7 @@
 
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/recording_backend.h"
+#include "platform/graphics/utf8.h"
 #include "tests/graphics/pixel_probe.h"
 
 namespace {
@@ -37,9 +38,9 @@ TEST(CanvasText, BoxHeightIsTheSizeAndAlignmentPlacesIt) {
     EAlign align;
     EVAlign valign;
   };
-  const Case cases[] = {{EAlign::Near, EVAlign::Top},     {EAlign::Center, EVAlign::Middle},
-                        {EAlign::Far, EVAlign::Bottom},   {EAlign::Near, EVAlign::Bottom},
-                        {EAlign::Far, EVAlign::Top},      {EAlign::Center, EVAlign::Bottom}};
+  const Case cases[] = {{EAlign::Near, EVAlign::Top},   {EAlign::Center, EVAlign::Middle},
+                        {EAlign::Far, EVAlign::Bottom}, {EAlign::Near, EVAlign::Bottom},
+                        {EAlign::Far, EVAlign::Top},    {EAlign::Center, EVAlign::Bottom}};
   for (const char* font : {"Text", "Mono", "Panel"}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(font) + " " + std::to_string(int(c.align)) + "/" +
@@ -51,14 +52,26 @@ TEST(CanvasText, BoxHeightIsTheSizeAndAlignmentPlacesIt) {
       EXPECT_FLOAT_EQ(bounds.W(), w);
       EXPECT_NEAR(bounds.H(), 17.f, 1e-4);
       switch (c.align) {
-        case EAlign::Near: EXPECT_FLOAT_EQ(bounds.L, box.L); break;
-        case EAlign::Center: EXPECT_NEAR(bounds.MW(), box.MW(), 1e-4); break;
-        case EAlign::Far: EXPECT_NEAR(bounds.R, box.R, 1e-4); break;
+        case EAlign::Near:
+          EXPECT_FLOAT_EQ(bounds.L, box.L);
+          break;
+        case EAlign::Center:
+          EXPECT_NEAR(bounds.MW(), box.MW(), 1e-4);
+          break;
+        case EAlign::Far:
+          EXPECT_NEAR(bounds.R, box.R, 1e-4);
+          break;
       }
       switch (c.valign) {
-        case EVAlign::Top: EXPECT_NEAR(bounds.T, box.T, 1e-4); break;
-        case EVAlign::Middle: EXPECT_NEAR(bounds.MH(), box.MH(), 1e-4); break;
-        case EVAlign::Bottom: EXPECT_NEAR(bounds.B, box.B, 1e-4); break;
+        case EVAlign::Top:
+          EXPECT_NEAR(bounds.T, box.T, 1e-4);
+          break;
+        case EVAlign::Middle:
+          EXPECT_NEAR(bounds.MH(), box.MH(), 1e-4);
+          break;
+        case EVAlign::Bottom:
+          EXPECT_NEAR(bounds.B, box.B, 1e-4);
+          break;
       }
     }
   }
@@ -115,9 +128,46 @@ TEST(CanvasText, MeasuresAndLayoutAreTheSameAtEveryScale) {
   }
 }
 
+TEST(Utf8, DecodesStrictlyWithOneReplacementPerBadByte) {
+  constexpr char32_t R = kReplacementChar;
+  struct Case {
+    std::string bytes;
+    std::u32string expected;
+  };
+  const Case cases[] = {
+      {"A", U"A"},
+      {"\xd0\x91", U"\u0411"},
+      {"\xe2\x86\x92", U"\u2192"},
+      {"\xf0\x9f\x98\x80", U"\U0001F600"},
+      {"\xc0\xaf", {R, R}},                // overlong
+      {"\xe0\x80\xaf", {R, R, R}},         // overlong
+      {"\xed\xa0\x80", {R, R, R}},         // surrogate
+      {"\xf4\x90\x80\x80", {R, R, R, R}},  // above U+10FFFF
+      {"\x80"
+       "A",
+       {R, U'A'}},           // stray continuation
+      {"\xe2\x86", {R, R}},  // cut short by the end
+      {"\xe2\x86"
+       "A",
+       {R, R, U'A'}},  // cut short by a new character
+      {"\xff\xfe", {R, R}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    std::u32string decoded;
+    for (size_t pos = 0; pos < c.bytes.size();) decoded.push_back(DecodeUtf8(c.bytes, pos));
+    EXPECT_EQ(decoded, c.expected);
+  }
+}
+
 TEST(CanvasText, InvalidUtf8DrawsReplacementsAndTheFrameGoesOn) {
-  const std::string texts[] = {"\xff\xfe", "ab\xc3", "\xe2\x82", "\xed\xa0\x80 surrogate",
-                               "\xc0\xaf overlong", "\xf4\x90\x80\x80 big", std::string("a\0b", 3)};
+  const std::string texts[] = {"\xff\xfe",
+                               "ab\xc3",
+                               "\xe2\x82",
+                               "\xed\xa0\x80 surrogate",
+                               "\xc0\xaf overlong",
+                               "\xf4\x90\x80\x80 big",
+                               std::string("a\0b", 3)};
   for (const std::string& text : texts) {
     SCOPED_TRACE(testing::PrintToString(text));
     auto g = CanvasWithFonts(60, 40, 1);
@@ -131,7 +181,10 @@ TEST(CanvasText, InvalidUtf8DrawsReplacementsAndTheFrameGoesOn) {
   // Each bad byte is one replacement glyph, then decoding goes on.
   auto g = CanvasWithFonts(60, 40, 1);
   RecordingBackend* rec = Record(*g);
-  g->DrawTextInBox(TextStyle(12, kWhite, "Text"), "\xff" "A\xe2\x82", {0, 0, 60, 20});
+  g->DrawTextInBox(TextStyle(12, kWhite, "Text"),
+                   "\xff"
+                   "A\xe2\x82",
+                   {0, 0, 60, 20});
   size_t glyphs = 0;
   for (const DrawRecord& r : rec->records) glyphs += r.glyphs.size();
   EXPECT_EQ(glyphs, 4u);

@@ -1,13 +1,13 @@
 // Font roles: choice by script, and the bindings when some font files fail to load.
-#include <gtest/gtest.h>
+#include "editor/fonts.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "editor/fonts.h"
 #include "platform/graphics/canvas.h"
 
 namespace {
@@ -28,15 +28,15 @@ TEST(PickFontForText, ChoosesByTheFirstCjkOrCyrillicCharacter) {
       {"", "menu"},
       {"mix 中文 and Б", "cjk"},
       {"Б then 中", "cyr"},
-      {"Ab\xd0", "menu"},                 // cut two-byte sequence ends the walk
-      {"Б\xe4", "cyr"},                   // decided before the cut
-      {"\xe3\x80\x80", "cjk"},            // U+3000, first of the range
-      {"\xe9\xbf\xbf", "cjk"},            // U+9FFF, last of the range
-      {"\xef\xa4\x80", "cjk"},            // U+F900
-      {"\xef\xbc\xa1", "cjk"},            // U+FF21 fullwidth A
-      {"\xef\xbf\xb0", "menu"},           // U+FFF0, just past the fullwidth forms
-      {"\xd4\x80", "menu"},               // U+0500, just past Cyrillic
-      {"\xd0\x80", "cyr"},                // U+0400
+      {"Ab\xd0", "menu"},        // cut two-byte sequence ends the walk
+      {"Б\xe4", "cyr"},          // decided before the cut
+      {"\xe3\x80\x80", "cjk"},   // U+3000, first of the range
+      {"\xe9\xbf\xbf", "cjk"},   // U+9FFF, last of the range
+      {"\xef\xa4\x80", "cjk"},   // U+F900
+      {"\xef\xbc\xa1", "cjk"},   // U+FF21 fullwidth A
+      {"\xef\xbf\xb0", "menu"},  // U+FFF0, just past the fullwidth forms
+      {"\xd4\x80", "menu"},      // U+0500, just past Cyrillic
+      {"\xd0\x80", "cyr"},       // U+0400
       {"caf\xc3\xa9", "menu"},
       {"\xf0\x9f\x98\x80 \xd0\x91", "cyr"},  // an emoji is skipped
   };
@@ -54,8 +54,7 @@ class FontFolderFixture : public testing::Test {
     source_ = iplug::igraphics::FontFolder();
     ASSERT_TRUE(fs::exists(source_ + "/OstrelText-Regular.ttf")) << source_;
     const char* tmp = std::getenv("TMPDIR");
-    root_ = fs::path(tmp != nullptr ? tmp : "/tmp") /
-            ("ostrel-fonts-" + std::to_string(getpid()));
+    root_ = fs::path(tmp != nullptr ? tmp : "/tmp") / ("ostrel-fonts-" + std::to_string(getpid()));
     fs::create_directories(root_);
     ostrel::ResetFontRolesForTest();
   }
@@ -115,24 +114,36 @@ TEST_F(FontFolderFixture, RolesFallBackToTheNearestLoadedFace) {
   const std::vector<std::string> allKit = {"ZrSans-Regular.ttf", "ZrSans-Bold.ttf",
                                            "ZrMono-Regular.ttf", "ZrMono-Bold.ttf"};
   const Case cases[] = {
-      {"every font", allKit, kTextFiles,
+      {"every font",
+       allKit,
+       kTextFiles,
        {"OstrelText-Regular", "OstrelText-Regular", "ZrSans", "ZrMono", "ZrSansBold", "ZrSans",
         "ZrSansBold", "ZrMono", "ZrMonoBold"}},
-      {"only ZrMono of the kit", {"ZrMono-Regular.ttf"}, kTextFiles,
+      {"only ZrMono of the kit",
+       {"ZrMono-Regular.ttf"},
+       kTextFiles,
        {"OstrelText-Regular", "OstrelText-Regular", "ZrMono", "ZrMono", "ZrMono", "ZrMono",
         "ZrMono", "ZrMono", "ZrMono"}},
-      {"only the kit bold", {"ZrSans-Bold.ttf", "ZrMono-Bold.ttf"}, kTextFiles,
+      {"only the kit bold",
+       {"ZrSans-Bold.ttf", "ZrMono-Bold.ttf"},
+       kTextFiles,
        {"OstrelText-Regular", "OstrelText-Regular", "ZrSansBold", "ZrSansBold", "ZrSansBold",
         "ZrSansBold", "ZrSansBold", "ZrSansBold", "ZrMonoBold"}},
-      {"no kit font", {}, kTextFiles,
+      {"no kit font",
+       {},
+       kTextFiles,
        {"OstrelText-Regular", "OstrelText-Regular", "OstrelLabel-Regular", "OstrelLabel-Regular",
         "OstrelText-Bold", "OstrelText-Regular", "OstrelText-Regular", "OstrelText-Regular",
         "OstrelText-Regular"}},
-      {"only the label face", {}, {"OstrelLabel-Regular.ttf"},
-       {"OstrelLabel-Regular", "OstrelLabel-Regular", "OstrelLabel-Regular",
-        "OstrelLabel-Regular", "OstrelLabel-Regular", "OstrelLabel-Regular",
-        "OstrelLabel-Regular", "OstrelLabel-Regular", "OstrelLabel-Regular"}},
-      {"nothing at the first build", {}, {},
+      {"only the label face",
+       {},
+       {"OstrelLabel-Regular.ttf"},
+       {"OstrelLabel-Regular", "OstrelLabel-Regular", "OstrelLabel-Regular", "OstrelLabel-Regular",
+        "OstrelLabel-Regular", "OstrelLabel-Regular", "OstrelLabel-Regular", "OstrelLabel-Regular",
+        "OstrelLabel-Regular"}},
+      {"nothing at the first build",
+       {},
+       {},
        {"OstrelText-Regular", "cjk-sc", "OstrelLabel-Regular", "OstrelLabel-Regular",
         "OstrelText-Bold", "OstrelText-Regular", "OstrelText-Regular", "OstrelText-Regular",
         "OstrelText-Regular"}},
@@ -162,9 +173,9 @@ TEST_F(FontFolderFixture, EveryIdIsRegisteredWithThePanelFacesAndTheDefault) {
              "ZrSans-Bold.ttf", "ZrMono-Regular.ttf", "ZrMono-Bold.ttf"});
   iplug::igraphics::ICanvas g(10, 10, 1);
   ostrel::RegisterEditorFonts(g);
-  for (const char* id : {"Roboto-Regular", "OstrelText-Regular", "OstrelText-Bold",
-                         "OstrelLabel-Regular", "ZrSans", "ZrSansBold", "ZrMono", "ZrMonoBold",
-                         "OstrelPanel-Regular", "OstrelPanel-SemiBold"}) {
+  for (const char* id :
+       {"Roboto-Regular", "OstrelText-Regular", "OstrelText-Bold", "OstrelLabel-Regular", "ZrSans",
+        "ZrSansBold", "ZrMono", "ZrMonoBold", "OstrelPanel-Regular", "OstrelPanel-SemiBold"}) {
     EXPECT_TRUE(g.HasFont(id)) << id;
   }
   EXPECT_EQ(ostrel::TextScale, 1.f);

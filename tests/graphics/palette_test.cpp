@@ -1,9 +1,9 @@
 // Palettes: luminance and contrast, colour mixing, dark and light derivation, theme selection.
+#include "editor/palette.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "editor/palette.h"
 
 namespace {
 
@@ -31,8 +31,10 @@ TEST(Palette, LerpColorClampsAndRoundsHalvesAwayFromZero) {
     float t;
     Color expected;
   };
-  const Case cases[] = {{-1.f, a},          {0.f, a},
-                        {1.f, b},           {7.f, b},
+  const Case cases[] = {{-1.f, a},
+                        {0.f, a},
+                        {1.f, b},
+                        {7.f, b},
                         {0.5f, {155, 60, 120, 31}},  // 30.5 rounds up to 31
                         {0.25f, {205, 35, 70, 30}}};
   for (const Case& c : cases) {

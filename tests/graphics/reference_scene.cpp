@@ -30,16 +30,15 @@ void DrawShapes(ICanvas& g) {
 void DrawGradients(ICanvas& g) {
   g.PathReset();
   g.PathAddRoundedBox({60, 55, 160, 90}, 5);
-  g.PathFillInterior(MakeLinearGradient(80, 0, 140, 0,
-                                        {{{255, 255, 90, 60}, 0.f},
-                                         {{255, 30, 34, 40}, 0.5f},
-                                         {{255, 122, 184, 255}, 1.f}}));
+  g.PathFillInterior(MakeLinearGradient(
+      80, 0, 140, 0,
+      {{{255, 255, 90, 60}, 0.f}, {{255, 30, 34, 40}, 0.5f}, {{255, 122, 184, 255}, 1.f}}));
   g.PathReset();
   g.PathBeginAt(195, 55);
   g.PathAddArc(195, 72.5f, 17.5f, 0, 360);
   g.PathCloseFigure();
-  g.PathFillInterior(MakeRadialGradient(188, 65, 25,
-                                        {{{255, 255, 255, 250}, 0.f}, {{255, 20, 21, 21}, 1.f}}));
+  g.PathFillInterior(
+      MakeRadialGradient(188, 65, 25, {{{255, 255, 255, 250}, 0.f}, {{255, 20, 21, 21}, 1.f}}));
   // A gradient stroke along an open path with miter joins.
   g.PathReset();
   g.PathBeginAt(225, 88);

@@ -1,13 +1,13 @@
 // The reference scene at 1x and 2x against the committed images, within a small tolerance.
-#include <gtest/gtest.h>
+#include "tests/graphics/reference_scene.h"
 
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
 #include "tests/graphics/pixel_probe.h"
-#include "tests/graphics/reference_scene.h"
 
 namespace {
 

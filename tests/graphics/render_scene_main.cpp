@@ -10,7 +10,8 @@
 
 int main(int argc, char** argv) {
   const std::string folder = argc > 1 ? argv[1] : ".";
-  if (std::getenv("OSTREL_BUILD_DIR") == nullptr) iplug::igraphics::SetFontFolder(OSTREL_BUNDLE_RESOURCES);
+  if (std::getenv("OSTREL_BUILD_DIR") == nullptr)
+    iplug::igraphics::SetFontFolder(OSTREL_BUNDLE_RESOURCES);
   for (int scale : {1, 2}) {
     iplug::igraphics::ICanvas g(ostrel::test::kSceneWidth, ostrel::test::kSceneHeight,
                                 float(scale));

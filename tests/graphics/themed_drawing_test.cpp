@@ -1,4 +1,6 @@
 // Themed panel, button frame and letter-spaced text, checked on the recorded calls.
+#include "editor/themed_drawing.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -6,7 +8,6 @@
 #include <string>
 
 #include "editor/palette.h"
-#include "editor/themed_drawing.h"
 #include "platform/graphics/recording_backend.h"
 
 namespace {
@@ -34,8 +35,8 @@ TEST(ThemedDrawing, PanelIsSnappedAndItsOpacityClamped) {
     float opacity;
     int panelAlpha, lineAlpha;
   };
-  const Case cases[] = {{0.f, 0, 0}, {1.f, 255, 255}, {2.f, 255, 255}, {-1.f, 0, 0},
-                        {0.5f, 128, 128}};
+  const Case cases[] = {
+      {0.f, 0, 0}, {1.f, 255, 255}, {2.f, 255, 255}, {-1.f, 0, 0}, {0.5f, 128, 128}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.opacity);
     Recorded r = MakeRecorded();

@@ -1,0 +1,46 @@
+// The editor layout and the editor hooks.
+#include "editor/layout.h"
+
+#include <memory>
+
+#include "core/settings.h"
+#include "editor/fonts.h"
+#include "editor/palette.h"
+#include "editor/popup_menu_style.h"
+#include "platform/graphics/plug_view.h"
+
+namespace ostrel {
+
+void BuildEditorLayout(iplug::igraphics::IGEditorDelegate&, iplug::igraphics::IGraphics& g) {
+  TextScale = 1.f;
+  SelectThemePalette(ThemeSetting);
+  g.InstallResizeHandle(20.f);
+  g.SetEditorScaleLimits(0.75f, 2.f);
+  g.InstallBackgroundPanel(UiColors.background);
+  g.EnableHoverTracking();
+  // Made before the fonts are bound, so its cells are measured with the label face.
+  g.InstallPopupMenuStyle(std::make_unique<OstrelPopupMenu>());
+  RegisterEditorFonts(g);
+}
+
+void InstallEditorHooks(iplug::igraphics::IGEditorDelegate& plugin) {
+  iplug::igraphics::IGEditorDelegate* p = &plugin;
+  plugin.MakeGraphicsHook = [p]() -> iplug::igraphics::IGraphics* {
+    // UI thread only: the first editor of the process reads the saved settings.
+    static bool loaded = false;
+    if (!loaded) {
+      loaded = true;
+      LoadUiConfig();
+    }
+    return iplug::igraphics::CreateWindowGraphics(*p, kEditorWidth, kEditorHeight, kEditorFps,
+                                                  UiScale);
+  };
+  plugin.LayoutHook = [p](iplug::igraphics::IGraphics* g) {
+    if (g != nullptr) BuildEditorLayout(*p, *g);
+  };
+  plugin.MakeEditorView = [](iplug::igraphics::IGEditorDelegate& d) {
+    return iplug::igraphics::MakePlugView(d);
+  };
+}
+
+}  // namespace ostrel

@@ -1,0 +1,285 @@
+// The host's editor view over the X11 window and the graphics context.
+#include "platform/graphics/plug_view.h"
+
+#include <cstring>
+
+#include "platform/graphics/igraphics.h"
+#include "platform/graphics/x11_window.h"
+#include "platform/plug/plugin_base.h"
+
+namespace iplug::igraphics {
+namespace {
+
+using Steinberg::kResultFalse;
+using Steinberg::kResultTrue;
+using Steinberg::tresult;
+
+// The host's key codes (VST 3 virtual keys) the editor answers, as Windows virtual keys.
+int VirtualKeyFromHost(Steinberg::int16 keyCode) {
+  switch (keyCode) {
+    case 1: return kVK_BACK;
+    case 2: return kVK_TAB;
+    case 4: return kVK_RETURN;
+    case 6: return kVK_ESCAPE;
+    case 7: return kVK_SPACE;
+    case 11: return kVK_LEFT;
+    case 12: return kVK_UP;
+    case 13: return kVK_RIGHT;
+    case 14: return kVK_DOWN;
+    case 15: return kVK_PRIOR;
+    case 16: return kVK_NEXT;
+    case 19: return kVK_RETURN;
+    case 22: return kVK_DELETE;
+    default: return 0;
+  }
+}
+
+IKeyPress KeyFromHost(Steinberg::char16 key, Steinberg::int16 keyCode, Steinberg::int16 modifiers) {
+  IKeyPress k;
+  k.vk = VirtualKeyFromHost(keyCode);
+  const char32_t c = key;
+  if (k.vk == 0) {
+    if (c >= 'a' && c <= 'z') k.vk = static_cast<int>(c - 'a' + 'A');
+    else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) k.vk = static_cast<int>(c);
+  }
+  if (c >= 0x20 && c != 0x7F && (c < 0xD800 || c > 0xDFFF)) {
+    if (c < 0x80) {
+      k.text[0] = static_cast<char>(c);
+    } else if (c < 0x800) {
+      k.text[0] = static_cast<char>(0xC0 | (c >> 6));
+      k.text[1] = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      k.text[0] = static_cast<char>(0xE0 | (c >> 12));
+      k.text[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      k.text[2] = static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  // Shift 1, Alt 2, Command 4 (Ctrl on Linux), Control 8.
+  k.shift = (modifiers & 1) != 0;
+  k.alt = (modifiers & 2) != 0;
+  k.ctrl = (modifiers & (4 | 8)) != 0;
+  return k;
+}
+
+}  // namespace
+
+PlugView::PlugView(IGEditorDelegate& delegate) : delegate_(delegate) {}
+
+PlugView::~PlugView() { Detach(); }
+
+tresult PlugView::queryInterface(const Steinberg::TUID iid, void** obj) {
+  if (obj == nullptr) return Steinberg::kInvalidArgument;
+  *obj = nullptr;
+  if (Steinberg::FUnknown::iid.Matches(iid) || Steinberg::IPlugView::iid.Matches(iid)) {
+    *obj = static_cast<Steinberg::IPlugView*>(this);
+  } else if (Steinberg::IPlugViewContentScaleSupport::iid.Matches(iid)) {
+    *obj = static_cast<Steinberg::IPlugViewContentScaleSupport*>(this);
+  } else {
+    return Steinberg::kNoInterface;
+  }
+  addRef();
+  return Steinberg::kResultOk;
+}
+
+Steinberg::uint32 PlugView::addRef() { return ++refs_; }
+
+Steinberg::uint32 PlugView::release() {
+  const Steinberg::uint32 left = --refs_;
+  if (left == 0) delete this;
+  return left;
+}
+
+tresult PlugView::isPlatformTypeSupported(Steinberg::FIDString type) {
+  return type != nullptr && std::strcmp(type, Steinberg::kPlatformTypeX11EmbedWindowID) == 0
+             ? kResultTrue
+             : kResultFalse;
+}
+
+tresult PlugView::attached(void* parent, Steinberg::FIDString type) {
+  if (graphics_ != nullptr || parent == nullptr || isPlatformTypeSupported(type) != kResultTrue)
+    return kResultFalse;
+  IGraphics* g = delegate_.OpenEditor();
+  if (g == nullptr) return kResultFalse;
+  window_ = X11Window::Create(reinterpret_cast<unsigned long>(parent), *g);
+  if (!window_) {
+    delete delegate_.CloseEditor();
+    return kResultFalse;
+  }
+  graphics_ = g;
+  window_->SetScreenScale(contentScale_);
+  window_->onHostResizeRequest = [this](int w, int h) { ResizeHostTo(w, h); };
+  g->SetPlatform(window_.get());
+  g->MarkAllControlsDirty();
+
+  if (frame_ != nullptr && runLoop_ == nullptr)
+    runLoop_ = Steinberg::QueryInterfaceOf<Steinberg::Linux::IRunLoop>(frame_);
+  if (runLoop_ != nullptr) {
+    runLoop_->registerEventHandler(&fdHandler_, window_->ConnectionFd());
+    const int fps = g->FPS() > 0 ? g->FPS() : 60;
+    runLoop_->registerTimer(&frameTimer_, static_cast<Steinberg::uint64>(1000 / fps));
+    if (auto* api = dynamic_cast<IPlugAPIBase*>(&delegate_)) api->AttachIdleRunLoop(runLoop_);
+  }
+  g->TickFrame();
+  return kResultTrue;
+}
+
+void PlugView::Detach() {
+  if (graphics_ == nullptr) return;
+  if (runLoop_ != nullptr) {
+    if (auto* api = dynamic_cast<IPlugAPIBase*>(&delegate_)) api->DetachIdleRunLoop(runLoop_);
+    runLoop_->unregisterTimer(&frameTimer_);
+    runLoop_->unregisterEventHandler(&fdHandler_);
+    runLoop_->release();
+    runLoop_ = nullptr;
+  }
+  // The mouse is let go while every control still exists: no gesture or note outlives the editor.
+  graphics_->ReleaseMouseCapture();
+  IGraphics* closed = delegate_.CloseEditor();
+  if (closed == nullptr) closed = graphics_;
+  closed->SetPlatform(nullptr);
+  delete closed;
+  graphics_ = nullptr;
+  window_.reset();
+}
+
+tresult PlugView::removed() {
+  if (graphics_ == nullptr) return kResultFalse;
+  Detach();
+  return kResultTrue;
+}
+
+tresult PlugView::onWheel(float distance) {
+  if (graphics_ == nullptr) return kResultFalse;
+  graphics_->OnMouseWheel(graphics_->PointerX(), graphics_->PointerY(), MouseMods{}, distance);
+  return kResultTrue;
+}
+
+tresult PlugView::onKeyDown(Steinberg::char16 key, Steinberg::int16 keyCode,
+                            Steinberg::int16 modifiers) {
+  if (graphics_ == nullptr) return kResultFalse;
+  const IKeyPress k = KeyFromHost(key, keyCode, modifiers);
+  return graphics_->OnKeyDown(graphics_->PointerX(), graphics_->PointerY(), k) ? kResultTrue
+                                                                                : kResultFalse;
+}
+
+tresult PlugView::onKeyUp(Steinberg::char16 key, Steinberg::int16 keyCode,
+                          Steinberg::int16 modifiers) {
+  if (graphics_ == nullptr) return kResultFalse;
+  const IKeyPress k = KeyFromHost(key, keyCode, modifiers);
+  return graphics_->OnKeyUp(graphics_->PointerX(), graphics_->PointerY(), k) ? kResultTrue
+                                                                              : kResultFalse;
+}
+
+tresult PlugView::getSize(Steinberg::ViewRect* size) {
+  if (size == nullptr) return Steinberg::kInvalidArgument;
+  int w = 1488, h = 680;
+  if (graphics_ != nullptr) {
+    w = graphics_->TargetPixelWidth();
+    h = graphics_->TargetPixelHeight();
+  } else if (auto* base = dynamic_cast<IPluginBase*>(&delegate_)) {
+    // Not open yet: the base size (the saved scale is known only once the editor opens).
+    if (base->EditorWidth() > 0 && base->EditorHeight() > 0) {
+      w = base->EditorWidth();
+      h = base->EditorHeight();
+    }
+  }
+  size->left = 0;
+  size->top = 0;
+  size->right = w;
+  size->bottom = h;
+  return kResultTrue;
+}
+
+tresult PlugView::onSize(Steinberg::ViewRect* newSize) {
+  if (newSize == nullptr) return Steinberg::kInvalidArgument;
+  const int w = newSize->getWidth();
+  const int h = newSize->getHeight();
+  if (w <= 0 || h <= 0) return kResultFalse;
+  if (graphics_ == nullptr) return kResultTrue;
+  // The host answering our own resize request at once: the editor already has this size.
+  const bool ownRequest = inResizeView_ && w == requestedW_ && h == requestedH_;
+  if (!ownRequest) delegate_.HandleHostWindowResize(w, h);
+  if (window_) window_->SetPixelSize(w, h);
+  graphics_->TickFrame();
+  return kResultTrue;
+}
+
+tresult PlugView::onFocus(Steinberg::TBool) { return kResultTrue; }
+
+tresult PlugView::setFrame(Steinberg::IPlugFrame* frame) {
+  frame_ = frame;
+  if (frame_ != nullptr && graphics_ != nullptr && runLoop_ == nullptr && window_) {
+    runLoop_ = Steinberg::QueryInterfaceOf<Steinberg::Linux::IRunLoop>(frame_);
+    if (runLoop_ != nullptr) {
+      runLoop_->registerEventHandler(&fdHandler_, window_->ConnectionFd());
+      runLoop_->registerTimer(&frameTimer_, 16);
+      if (auto* api = dynamic_cast<IPlugAPIBase*>(&delegate_)) api->AttachIdleRunLoop(runLoop_);
+    }
+  }
+  return kResultTrue;
+}
+
+tresult PlugView::canResize() { return kResultTrue; }
+
+tresult PlugView::checkSizeConstraint(Steinberg::ViewRect* rect) {
+  if (rect == nullptr) return Steinberg::kInvalidArgument;
+  int w = rect->getWidth();
+  int h = rect->getHeight();
+  delegate_.SnapEditorSize(w, h);
+  rect->right = rect->left + w;
+  rect->bottom = rect->top + h;
+  return kResultTrue;
+}
+
+tresult PlugView::setContentScaleFactor(float factor) {
+  if (!(factor > 0.f)) return kResultFalse;
+  contentScale_ = factor;
+  if (window_) window_->SetScreenScale(factor);
+  return kResultTrue;
+}
+
+void PlugView::ResizeHostTo(int pixelWidth, int pixelHeight) {
+  if (frame_ == nullptr || inResizeView_) return;
+  Steinberg::ViewRect r;
+  r.right = pixelWidth;
+  r.bottom = pixelHeight;
+  inResizeView_ = true;
+  requestedW_ = pixelWidth;
+  requestedH_ = pixelHeight;
+  frame_->resizeView(this, &r);
+  inResizeView_ = false;
+}
+
+tresult PlugView::FdHandler::queryInterface(const Steinberg::TUID iid, void** obj) {
+  if (obj == nullptr) return Steinberg::kInvalidArgument;
+  *obj = nullptr;
+  if (!Steinberg::FUnknown::iid.Matches(iid) && !Steinberg::Linux::IEventHandler::iid.Matches(iid))
+    return Steinberg::kNoInterface;
+  *obj = static_cast<Steinberg::Linux::IEventHandler*>(this);
+  addRef();
+  return Steinberg::kResultOk;
+}
+
+void PlugView::FdHandler::onFDIsSet(Steinberg::Linux::FileDescriptor) {
+  if (view_.window_) view_.window_->ProcessEvents();
+}
+
+tresult PlugView::FrameTimer::queryInterface(const Steinberg::TUID iid, void** obj) {
+  if (obj == nullptr) return Steinberg::kInvalidArgument;
+  *obj = nullptr;
+  if (!Steinberg::FUnknown::iid.Matches(iid) && !Steinberg::Linux::ITimerHandler::iid.Matches(iid))
+    return Steinberg::kNoInterface;
+  *obj = static_cast<Steinberg::Linux::ITimerHandler*>(this);
+  addRef();
+  return Steinberg::kResultOk;
+}
+
+void PlugView::FrameTimer::onTimer() {
+  // UI thread (the host's run loop), once per frame: input first, then the frame.
+  if (view_.window_) view_.window_->ProcessEvents();
+  if (view_.graphics_ != nullptr) view_.graphics_->TickFrame();
+}
+
+Steinberg::IPlugView* MakePlugView(IGEditorDelegate& delegate) { return new PlugView(delegate); }
+
+}  // namespace iplug::igraphics

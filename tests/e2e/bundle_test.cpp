@@ -1,0 +1,184 @@
+// The built bundle through our host: loading, instances, silence, state, bypass, reloading.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tools/host/plugin_host.h"
+
+namespace {
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+using ostrel::host::HostInstance;
+using ostrel::host::HostModule;
+
+std::string BundlePath() {
+  const char* dir = std::getenv("OSTREL_BUILD_DIR");
+  return std::string(dir != nullptr ? dir : ".") + "/Ostrel.vst3";
+}
+
+std::unique_ptr<HostModule> LoadBundle() {
+  std::string error;
+  auto module = HostModule::Load(BundlePath(), error);
+  EXPECT_TRUE(module) << error;
+  return module;
+}
+
+std::unique_ptr<HostInstance> NewInstance(const HostModule& module) {
+  PClassInfo2 cls{};
+  EXPECT_TRUE(module.FirstAudioClass(cls));
+  std::string error;
+  auto inst = HostInstance::Create(module, cls.cid, error);
+  EXPECT_TRUE(inst) << error;
+  return inst;
+}
+
+// Renders `seconds` in host blocks; returns the largest absolute sample (NaN counts as huge).
+double RenderPeak(HostInstance& inst, double seconds, int connected = 2) {
+  const int total = static_cast<int>(seconds * inst.SampleRate());
+  std::vector<double> l(static_cast<size_t>(inst.MaxBlock())), r(l.size());
+  double peak = 0.0;
+  for (int pos = 0; pos < total; pos += inst.MaxBlock()) {
+    const int n = std::min(inst.MaxBlock(), total - pos);
+    EXPECT_EQ(inst.Process(n, l.data(), r.data(), connected), kResultOk);
+    for (int i = 0; i < n; ++i)
+      for (double s : {l[static_cast<size_t>(i)], r[static_cast<size_t>(i)]})
+        peak = std::isfinite(s) ? std::max(peak, std::fabs(s)) : 1e30;
+  }
+  return peak;
+}
+
+TEST(Bundle, HostSeesOneInstrumentWithNoInputsStereoOutAndMidiIn) {
+  auto module = LoadBundle();
+  ASSERT_TRUE(module);
+  const auto classes = module->Classes();
+  ASSERT_EQ(classes.size(), 1u);
+  EXPECT_STREQ(classes[0].name, "Ostrel");
+  EXPECT_STREQ(classes[0].subCategories, "Instrument|Synth");
+  auto inst = NewInstance(*module);
+  ASSERT_TRUE(inst);
+  EXPECT_TRUE(inst->Buses(kAudio, kInput).empty());
+  const auto outs = inst->Buses(kAudio, kOutput);
+  ASSERT_EQ(outs.size(), 1u);
+  EXPECT_EQ(outs[0].channels, 2);
+  EXPECT_EQ(inst->Buses(kEvent, kInput).size(), 1u);
+  EXPECT_TRUE(inst->Buses(kEvent, kOutput).empty());
+  EXPECT_EQ(inst->Processor()->getLatencySamples(), 0u);
+  const auto params = inst->Params();
+  EXPECT_EQ(params.size(), 55u + 6u);
+  for (const auto& p : params) EXPECT_NE(p.info.id, 65536u) << "no host bypass parameter";
+}
+
+struct SilenceCase {
+  double rate;
+  bool use64;
+};
+
+class BundleSilence : public ::testing::TestWithParam<SilenceCase> {};
+
+TEST_P(BundleSilence, ThreeInstancesAtOnceRenderASecondOfSilence) {
+  const SilenceCase& c = GetParam();
+  auto module = LoadBundle();
+  ASSERT_TRUE(module);
+  std::vector<std::unique_ptr<HostInstance>> insts;
+  for (int i = 0; i < 3; ++i) {
+    insts.push_back(NewInstance(*module));
+    ASSERT_TRUE(insts.back());
+    ASSERT_TRUE(insts.back()->Prepare(c.rate, 512, c.use64));
+  }
+  for (auto& inst : insts) {
+    Event on = ostrel::host::MakeNoteOn(100, 60, 0.8f);
+    inst->NextEvents().addEvent(on);
+    EXPECT_EQ(RenderPeak(*inst, 1.0), 0.0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BundleSilence,
+                         ::testing::Values(SilenceCase{44100.0, false}, SilenceCase{44100.0, true},
+                                           SilenceCase{96000.0, false}, SilenceCase{96000.0, true}));
+
+TEST(Bundle, ChannelsTheHostLeftOutAreNeverWrittenAndChannelZeroAlwaysIs) {
+  auto module = LoadBundle();
+  ASSERT_TRUE(module);
+  auto inst = NewInstance(*module);
+  ASSERT_TRUE(inst);
+  ASSERT_TRUE(inst->Prepare(48000.0, 256, false));
+  for (int connected : {0, 1, 2}) EXPECT_EQ(RenderPeak(*inst, 0.05, connected), 0.0) << connected;
+}
+
+TEST(Bundle, StateSavedFromOneInstanceRestoresIntoAnother) {
+  auto module = LoadBundle();
+  ASSERT_TRUE(module);
+  auto a = NewInstance(*module);
+  auto b = NewInstance(*module);
+  ASSERT_TRUE(a && b);
+  const ParamID ids[] = {1, 8, 21, 40};
+  for (ParamID id : ids) a->Controller()->setParamNormalized(id, 0.25);
+  std::vector<uint8_t> state;
+  ASSERT_TRUE(a->SaveState(state));
+  ASSERT_EQ(b->RestoreState(state), kResultOk);
+  for (ParamID id : ids)
+    EXPECT_DOUBLE_EQ(b->Controller()->getParamNormalized(id), a->Controller()->getParamNormalized(id)) << id;
+  std::vector<uint8_t> again;
+  ASSERT_TRUE(b->SaveState(again));
+  EXPECT_EQ(again, state);
+}
+
+TEST(Bundle, DamagedStatesChangeNothing) {
+  auto module = LoadBundle();
+  ASSERT_TRUE(module);
+  auto inst = NewInstance(*module);
+  ASSERT_TRUE(inst);
+  inst->Controller()->setParamNormalized(1, 0.3);
+  std::vector<uint8_t> good;
+  ASSERT_TRUE(inst->SaveState(good));
+
+  std::vector<std::vector<uint8_t>> damaged;
+  damaged.push_back({});
+  damaged.push_back({0x01, 0x02, 0x03});
+  std::vector<uint8_t> badMagic = good;
+  badMagic[0] ^= 0xFF;
+  damaged.push_back(badMagic);
+  std::vector<uint8_t> badCount = good;
+  badCount[4] = 0xFF, badCount[5] = 0xFF, badCount[6] = 0xFF, badCount[7] = 0x7F;
+  damaged.push_back(badCount);
+  damaged.push_back(std::vector<uint8_t>(100000, 0xAB));
+  for (size_t i = 0; i < damaged.size(); ++i) {
+    inst->RestoreState(damaged[i]);
+    std::vector<uint8_t> after;
+    ASSERT_TRUE(inst->SaveState(after));
+    EXPECT_EQ(after, good) << "damaged state " << i;
+  }
+}
+
+TEST(Bundle, BypassedInstanceOutputsZerosAndKeepsItInItsState) {
+  auto module = LoadBundle();
+  ASSERT_TRUE(module);
+  auto inst = NewInstance(*module);
+  ASSERT_TRUE(inst);
+  ASSERT_TRUE(inst->Prepare(48000.0, 128, true));
+  inst->NextChanges().Add(65536, 0, 1.0);
+  EXPECT_EQ(RenderPeak(*inst, 0.01), 0.0);
+  std::vector<uint8_t> state;
+  ASSERT_TRUE(inst->SaveState(state));
+  ASSERT_GE(state.size(), 4u);
+  EXPECT_EQ(state[state.size() - 4], 1);
+}
+
+TEST(Bundle, LoadsReleasesAndLoadsAgain) {
+  for (int round = 0; round < 3; ++round) {
+    auto module = LoadBundle();
+    ASSERT_TRUE(module) << round;
+    auto inst = NewInstance(*module);
+    ASSERT_TRUE(inst);
+    ASSERT_TRUE(inst->Prepare(44100.0, 64, false));
+    EXPECT_EQ(RenderPeak(*inst, 0.01), 0.0);
+    inst.reset();
+    module.reset();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// The idle timer: runs only on a run loop the host offers, moves to the editor's when attached,
+// and is gone from every run loop after terminate.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/platform/test_plug.h"
+#include "tools/host/host_objects.h"
+
+namespace {
+
+using namespace Steinberg;
+
+class FakeRunLoop final : public Linux::IRunLoop {
+ public:
+  tresult queryInterface(const TUID iid, void** obj) override {
+    if (Linux::IRunLoop::iid.Matches(iid) || FUnknown::iid.Matches(iid)) {
+      *obj = this;
+      addRef();
+      return kResultOk;
+    }
+    *obj = nullptr;
+    return kNoInterface;
+  }
+  uint32 addRef() override { return ++refs; }
+  uint32 release() override { return --refs; }
+  tresult registerEventHandler(Linux::IEventHandler*, int) override { return kResultOk; }
+  tresult unregisterEventHandler(Linux::IEventHandler*) override { return kResultOk; }
+  tresult registerTimer(Linux::ITimerHandler* handler, uint64 ms) override {
+    timers.push_back(handler);
+    intervalMs = ms;
+    return kResultOk;
+  }
+  tresult unregisterTimer(Linux::ITimerHandler* handler) override {
+    std::erase(timers, handler);
+    return kResultOk;
+  }
+  void Fire() {
+    for (auto* t : std::vector<Linux::ITimerHandler*>(timers)) t->onTimer();
+  }
+  std::vector<Linux::ITimerHandler*> timers;
+  uint64 intervalMs = 0;
+  uint32 refs = 1;
+};
+
+// A component handler that also offers a run loop, as some hosts do.
+class HandlerWithRunLoop final : public Vst::IComponentHandler {
+ public:
+  tresult queryInterface(const TUID iid, void** obj) override {
+    if (Linux::IRunLoop::iid.Matches(iid)) return loop.queryInterface(iid, obj);
+    if (Vst::IComponentHandler::iid.Matches(iid) || FUnknown::iid.Matches(iid)) {
+      *obj = this;
+      return kResultOk;
+    }
+    *obj = nullptr;
+    return kNoInterface;
+  }
+  uint32 addRef() override { return 2; }
+  uint32 release() override { return 1; }
+  tresult beginEdit(Vst::ParamID) override { return kResultOk; }
+  tresult performEdit(Vst::ParamID, Vst::ParamValue) override { return kResultOk; }
+  tresult endEdit(Vst::ParamID) override { return kResultOk; }
+  tresult restartComponent(int32) override { return kResultOk; }
+  FakeRunLoop loop;
+};
+
+TEST(IdleTimer, NoRunLoopMeansNoTicks) {
+  auto* plug = new testplug::TestPlug();
+  plug->initialize(nullptr);
+  ostrel::host::ComponentHandler plain;
+  plug->setComponentHandler(&plain);
+  EXPECT_FALSE(plug->IdleTimer()->IsRunning());
+  plug->terminate();
+  plug->release();
+}
+
+TEST(IdleTimer, TicksOnTheHandlersRunLoopAndMovesToTheEditors) {
+  auto* plug = new testplug::TestPlug();
+  plug->initialize(nullptr);
+  HandlerWithRunLoop handler;
+  plug->setComponentHandler(&handler);
+  ASSERT_EQ(handler.loop.timers.size(), 1u);
+  EXPECT_EQ(handler.loop.intervalMs, 20u);
+  handler.loop.Fire();
+  handler.loop.Fire();
+  EXPECT_EQ(plug->ticks, 2);
+
+  FakeRunLoop frameLoop;
+  plug->AttachIdleRunLoop(&frameLoop);
+  EXPECT_TRUE(handler.loop.timers.empty());
+  ASSERT_EQ(frameLoop.timers.size(), 1u);
+  frameLoop.Fire();
+  EXPECT_EQ(plug->ticks, 3);
+
+  plug->DetachIdleRunLoop(&frameLoop);
+  EXPECT_TRUE(frameLoop.timers.empty());
+  EXPECT_EQ(handler.loop.timers.size(), 1u);
+  EXPECT_EQ(frameLoop.refs, 1u);
+
+  plug->terminate();
+  EXPECT_TRUE(handler.loop.timers.empty());
+  EXPECT_EQ(handler.loop.refs, 1u);
+  plug->release();
+}
+
+TEST(IdleTimer, HostParameterChangesReachTheEditorBeforeTheTick) {
+  auto* plug = new testplug::TestPlug();
+  plug->initialize(nullptr);
+  FakeRunLoop loop;
+  plug->AttachIdleRunLoop(&loop);
+
+  struct Controls final : iplug::IEditorControls {
+    void SetControlsFromParam(int idx, double n) override { pushed.push_back({idx, n}); }
+    void SendControlMessage(int, int, int, const void*) override {}
+    float ScreenScaleFactor() const override { return 1.0f; }
+    void ResizeEditorArea(int, int, float) override {}
+    std::vector<std::pair<int, double>> pushed;
+  } controls;
+  static int dummyGraphics;
+  plug->MakeGraphicsHook = [&] {
+    plug->SetEditorControls(&controls);
+    return reinterpret_cast<iplug::igraphics::IGraphics*>(&dummyGraphics);
+  };
+  ASSERT_NE(plug->OpenEditor(), nullptr);
+  controls.pushed.clear();
+
+  Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, 64, 48000.0};
+  plug->setupProcessing(setup);
+  plug->setActive(1);
+  ostrel::host::ParameterChanges changes;
+  changes.Add(1, 0, 1.0);
+  Vst::ProcessData data;
+  data.numSamples = 0;
+  data.inputParameterChanges = &changes;
+  ASSERT_EQ(plug->process(data), kResultOk);
+  EXPECT_TRUE(controls.pushed.empty());  // not from the audio thread
+  loop.Fire();
+  ASSERT_EQ(controls.pushed.size(), 1u);
+  EXPECT_EQ(controls.pushed[0].first, 1);
+  EXPECT_DOUBLE_EQ(controls.pushed[0].second, 1.0);
+  EXPECT_EQ(plug->ticks, 1);
+
+  EXPECT_NE(plug->CloseEditor(), nullptr);
+  plug->DetachIdleRunLoop(&loop);
+  plug->terminate();
+  plug->release();
+}
+
+}  // namespace
