@@ -7,6 +7,7 @@
 #include "editor/fonts.h"
 #include "editor/palette.h"
 #include "editor/popup_menu_style.h"
+#include "platform/graphics/igraphics.h"
 #include "platform/graphics/plug_view.h"
 
 namespace ostrel {

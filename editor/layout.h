@@ -1,8 +1,11 @@
 // The editor layout and the hooks through which a plug-in opens its editor.
 #pragma once
 
-#include "platform/graphics/igraphics.h"
 #include "platform/plug/editor_delegate.h"
+
+namespace iplug::igraphics {
+class IGraphics;
+}
 
 namespace ostrel {
 

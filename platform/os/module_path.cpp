@@ -16,8 +16,9 @@ std::string ModuleBinaryPath() {
   return info.dli_fname;
 }
 
-std::string ModuleResourcesPath() {
-  const std::string binary = ModuleBinaryPath();
+std::string ModuleResourcesPath() { return BundleResourcesPathFor(ModuleBinaryPath()); }
+
+std::string BundleResourcesPathFor(const std::string& binary) {
   // .../Contents/x86_64-linux/Ostrel.so -> .../Contents/Resources/
   const auto slash = binary.rfind('/');
   if (slash == std::string::npos) return {};

@@ -10,5 +10,7 @@ std::string ModuleBinaryPath();
 // The bundle's Contents/Resources folder with a trailing '/', found from the module's path
 // (Ostrel.vst3/Contents/x86_64-linux/Ostrel.so); empty when the module is not in a bundle.
 std::string ModuleResourcesPath();
+// The same for a given .so path.
+std::string BundleResourcesPathFor(const std::string& binaryPath);
 
 }  // namespace iplug

@@ -20,10 +20,15 @@ namespace igraphics {
 IGraphics* IGEditorDelegate::OpenEditor() {
   if (ui_ != nullptr) return ui_;
   if (!MakeGraphicsHook) return nullptr;
-  ui_ = MakeGraphicsHook();
-  if (ui_ == nullptr) return nullptr;
-  if (LayoutHook) LayoutHook(ui_);
-  HandleEditorOpened();
+  // Called from the host's attach: nothing may escape. Graphics made before a failure stay
+  // open so the view's removal closes and destroys them.
+  try {
+    ui_ = MakeGraphicsHook();
+    if (ui_ == nullptr) return nullptr;
+    if (LayoutHook) LayoutHook(ui_);
+    HandleEditorOpened();
+  } catch (...) {
+  }
   return ui_;
 }
 

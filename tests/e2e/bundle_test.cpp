@@ -79,7 +79,7 @@ struct SilenceCase {
 
 class BundleSilence : public ::testing::TestWithParam<SilenceCase> {};
 
-TEST_P(BundleSilence, ThreeInstancesAtOnceRenderASecondOfSilence) {
+TEST_P(BundleSilence, ThreeInstancesAtOnceRenderASecondOfSilenceAndKeepTheirState) {
   const SilenceCase& c = GetParam();
   auto module = LoadBundle();
   ASSERT_TRUE(module);
@@ -93,6 +93,20 @@ TEST_P(BundleSilence, ThreeInstancesAtOnceRenderASecondOfSilence) {
     Event on = ostrel::host::MakeNoteOn(100, 60, 0.8f);
     inst->NextEvents().addEvent(on);
     EXPECT_EQ(RenderPeak(*inst, 1.0), 0.0);
+  }
+  // Each instance's state goes to the next one round the ring and comes back unchanged.
+  std::vector<std::vector<uint8_t>> states(3);
+  for (int i = 0; i < 3; ++i) {
+    insts[static_cast<size_t>(i)]->Controller()->setParamNormalized(static_cast<ParamID>(i), 0.1 * (i + 1));
+    ASSERT_TRUE(insts[static_cast<size_t>(i)]->SaveState(states[static_cast<size_t>(i)]));
+  }
+  for (int i = 0; i < 3; ++i) {
+    HostInstance& next = *insts[static_cast<size_t>((i + 1) % 3)];
+    ASSERT_EQ(next.RestoreState(states[static_cast<size_t>(i)]), kResultOk);
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(next.SaveState(back));
+    EXPECT_EQ(back, states[static_cast<size_t>(i)]);
+    EXPECT_EQ(RenderPeak(next, 0.01), 0.0);
   }
 }
 
