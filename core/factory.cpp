@@ -25,9 +25,9 @@ Steinberg::PClassInfo2 BuildClassInfo() {
 
 Steinberg::PFactoryInfo FactoryInfo() {
   Steinberg::PFactoryInfo info{};
-  Steinberg::CopyCharField("Qlwk", info.vendor, sizeof info.vendor);
-  Steinberg::CopyCharField("https://qlwk.example", info.url, sizeof info.url);
-  Steinberg::CopyCharField("mailto:support@qlwk.example", info.email, sizeof info.email);
+  Steinberg::CopyCharField("Quillworks", info.vendor, sizeof info.vendor);
+  Steinberg::CopyCharField("https://quillworks.example", info.url, sizeof info.url);
+  Steinberg::CopyCharField("mailto:support@quillworks.example", info.email, sizeof info.email);
   info.flags = Steinberg::PFactoryInfo::kUnicode;
   return info;
 }

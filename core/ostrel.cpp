@@ -5,7 +5,9 @@
 #include <cmath>
 #include <new>
 
+#include "core/audio_driver.h"
 #include "core/midi_mapping.h"
+#include "core/settings.h"
 #include "core/state_chunk.h"
 #include "platform/os/process_lock.h"
 
@@ -42,6 +44,8 @@ iplug::Config OstrelConfig() {
 }
 
 Ostrel::Ostrel() : iplug::IPlugVST3(OstrelConfig()) {
+  // A saved quality choice must hold in sessions that never open the editor.
+  LoadUiConfigOnce();
   PatchDefaults(GenResult);
   SetupLoudnessMeter(Loudness, 48000.0);
   DeclareParameters(Params());
@@ -62,35 +66,19 @@ Ostrel::~Ostrel() {
   RedoStack.clear();
 }
 
+// audio thread: no lock, no allocation
 void Ostrel::ProcessBlock(double**, double** outputs, int nFrames) {
-  if (nFrames <= 0) return;
-  // A host that connects none still gets channel 0 written: the framework hands us scratch.
-  const int channels = NOutChansConnected() <= 1 ? 1 : 2;
-  for (int c = 0; c < channels; ++c) std::fill(outputs[c], outputs[c] + nFrames, 0.0);
-  // Silent until the engine is wired in; the queue still moves on so offsets stay right.
-  while (!MidiQueue.Empty() && MidiQueue.Front().offset < nFrames) MidiQueue.Pop();
-  MidiQueue.MidiQueueFlushBlock(nFrames);
+  DriverProcessBlock(*this, outputs, nFrames);
 }
 
+// audio thread: no lock, no allocation
 void Ostrel::AcceptMidiMessage(const iplug::IMidiMsg& msg) {
-  switch (msg.StatusKind()) {
-    case 0x8:
-    case 0x9:
-    case 0xB:
-    case 0xE:
-      MidiQueue.MidiQueueAdd(msg);
-      break;
-    default:
-      break;  // pressure, program change and system messages are dropped
-  }
+  DriverAcceptMidiMessage(*this, msg);
 }
 
+// Host's main thread, or the audio thread while not processing.
 void Ostrel::ResetForPlayback() {
-  const int block = std::max(BlockSize(), 64);
-  EngineReady = true;
-  if (GetLatency() != 0) SetLatency(0);
-  MidiQueue.MidiQueueGrow(block);
-  MidiQueue.Clear();
+  DriverResetForPlayback(*this);
 }
 
 bool Ostrel::WriteState(iplug::IByteChunk& chunk) {

@@ -25,8 +25,8 @@ TextStyle BaseStyle() {
                    EAlign::Center, EVAlign::Middle);
 }
 
-const iplug::igraphics::IStrokeOptions kRoundStroke{iplug::igraphics::ELineCap::Round,
-                                                    iplug::igraphics::ELineJoin::Round, 10.f, false};
+const iplug::igraphics::IStrokeOptions kRoundStroke{
+    iplug::igraphics::ELineCap::Round, iplug::igraphics::ELineJoin::Round, 10.f, false};
 
 }  // namespace
 
@@ -38,8 +38,9 @@ void OstrelPopupMenu::DrawMenuPanelBackground(ICanvas& g, const IRECT& panel, fl
 
 void OstrelPopupMenu::DrawMenuPanelShadow(ICanvas&, const IRECT&, float) {}
 
-void OstrelPopupMenu::DrawMenuCellBackground(ICanvas& g, const IRECT& cell, const IPopupMenu::Item& item,
-                                             bool selected, const IBlend& blend) {
+void OstrelPopupMenu::DrawMenuCellBackground(ICanvas& g, const IRECT& cell,
+                                             const IPopupMenu::Item& item, bool selected,
+                                             const IBlend& blend) {
   if (!selected || !item.IsEnabled()) return;
   g.FillRoundedBox(UiColors.accent.WithAlpha(30), IRECT(cell.L - 2.f, cell.T, cell.R + 2.f, cell.B),
                    4.f, &blend);
@@ -48,7 +49,7 @@ void OstrelPopupMenu::DrawMenuCellBackground(ICanvas& g, const IRECT& cell, cons
 void OstrelPopupMenu::DrawMenuCellText(ICanvas& g, const IRECT& cell, const IPopupMenu::Item& item,
                                        bool selected, const IBlend& blend) {
   if (item.Text().empty()) return;
-  const iplug::igraphics::IColor color = !item.IsEnabled()                   ? UiColors.textFaint
+  const iplug::igraphics::IColor color = !item.IsEnabled()                ? UiColors.textFaint
                                          : (selected || item.IsChecked()) ? UiColors.text
                                                                           : UiColors.textMuted;
   const TextStyle style(11.f * TextScale, color, PickFontForText(item.Text()), EAlign::Near,
@@ -56,8 +57,8 @@ void OstrelPopupMenu::DrawMenuCellText(ICanvas& g, const IRECT& cell, const IPop
   g.DrawTextInBox(style, item.Text(), IRECT(cell.L + 14.f, cell.T, cell.R - 6.f, cell.B), &blend);
 }
 
-void OstrelPopupMenu::DrawMenuCheckMark(ICanvas& g, const IRECT& mark, const IPopupMenu::Item&, bool,
-                                        const IBlend& blend) {
+void OstrelPopupMenu::DrawMenuCheckMark(ICanvas& g, const IRECT& mark, const IPopupMenu::Item&,
+                                        bool, const IBlend& blend) {
   const float l = mark.L;
   const float m = mark.MH();
   g.PathReset();

@@ -13,6 +13,7 @@ struct CpuLoad {
 
 // One block's measurement. The caller reads the steady clock; the meter makes no system call.
 struct CpuMeter {
+  CpuLoad load;  // the instance's own record, which the driver measures into
   CpuLoad* destination = nullptr;
   int32_t frames = 0;
   double sampleRate = 0.0;

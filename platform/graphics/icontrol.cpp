@@ -28,16 +28,28 @@ IControl::IControl(const IRECT& bounds, int paramIdx, IActionFunction action)
 void IControl::PressAt(float, float, const MouseMods&) {}
 void IControl::ReleaseAt(float, float, const MouseMods&) {}
 void IControl::DragBy(float, float, float, float, const MouseMods&) {}
-void IControl::DoubleClickAt(float, float, const MouseMods&) { ResetControlToDefault(); }
+void IControl::DoubleClickAt(float, float, const MouseMods&) {
+  ResetControlToDefault();
+}
 void IControl::WheelAt(float, float, const MouseMods&, float) {}
-bool IControl::AcceptKey(float, float, const IKeyPress&) { return false; }
-void IControl::HoverAt(float, float, const MouseMods&) { SetMouseOver(true); }
-void IControl::Leave() { SetMouseOver(false); }
+bool IControl::AcceptKey(float, float, const IKeyPress&) {
+  return false;
+}
+void IControl::HoverAt(float, float, const MouseMods&) {
+  SetMouseOver(true);
+}
+void IControl::Leave() {
+  SetMouseOver(false);
+}
 void IControl::ReceiveMessage(int, int, const void*) {}
 void IControl::MenuChosen(IPopupMenu*, int) {}
 void IControl::Paint(IGraphics&) {}
-bool IControl::Hits(float x, float y) { return mBounds.Contains(x, y); }
-bool IControl::NeedsRedraw() { return mDirty; }
+bool IControl::Hits(float x, float y) {
+  return mBounds.Contains(x, y);
+}
+bool IControl::NeedsRedraw() {
+  return mDirty;
+}
 
 void IControl::StoreControlValue(double value) {
   // NaN would survive std::clamp; keep the old value instead.

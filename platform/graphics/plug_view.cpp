@@ -17,20 +17,34 @@ using Steinberg::tresult;
 // The host's key codes (VST 3 virtual keys) the editor answers, as Windows virtual keys.
 int VirtualKeyFromHost(Steinberg::int16 keyCode) {
   switch (keyCode) {
-    case 1: return kVK_BACK;
-    case 2: return kVK_TAB;
-    case 4: return kVK_RETURN;
-    case 6: return kVK_ESCAPE;
-    case 7: return kVK_SPACE;
-    case 11: return kVK_LEFT;
-    case 12: return kVK_UP;
-    case 13: return kVK_RIGHT;
-    case 14: return kVK_DOWN;
-    case 15: return kVK_PRIOR;
-    case 16: return kVK_NEXT;
-    case 19: return kVK_RETURN;
-    case 22: return kVK_DELETE;
-    default: return 0;
+    case 1:
+      return kVK_BACK;
+    case 2:
+      return kVK_TAB;
+    case 4:
+      return kVK_RETURN;
+    case 6:
+      return kVK_ESCAPE;
+    case 7:
+      return kVK_SPACE;
+    case 11:
+      return kVK_LEFT;
+    case 12:
+      return kVK_UP;
+    case 13:
+      return kVK_RIGHT;
+    case 14:
+      return kVK_DOWN;
+    case 15:
+      return kVK_PRIOR;
+    case 16:
+      return kVK_NEXT;
+    case 19:
+      return kVK_RETURN;
+    case 22:
+      return kVK_DELETE;
+    default:
+      return 0;
   }
 }
 
@@ -39,8 +53,10 @@ IKeyPress KeyFromHost(Steinberg::char16 key, Steinberg::int16 keyCode, Steinberg
   k.vk = VirtualKeyFromHost(keyCode);
   const char32_t c = key;
   if (k.vk == 0) {
-    if (c >= 'a' && c <= 'z') k.vk = static_cast<int>(c - 'a' + 'A');
-    else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) k.vk = static_cast<int>(c);
+    if (c >= 'a' && c <= 'z')
+      k.vk = static_cast<int>(c - 'a' + 'A');
+    else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+      k.vk = static_cast<int>(c);
   }
   if (c >= 0x20 && c != 0x7F && (c < 0xD800 || c > 0xDFFF)) {
     if (c < 0x80) {
@@ -65,7 +81,9 @@ IKeyPress KeyFromHost(Steinberg::char16 key, Steinberg::int16 keyCode, Steinberg
 
 PlugView::PlugView(IGEditorDelegate& delegate) : delegate_(delegate) {}
 
-PlugView::~PlugView() { Detach(); }
+PlugView::~PlugView() {
+  Detach();
+}
 
 tresult PlugView::queryInterface(const Steinberg::TUID iid, void** obj) {
   if (obj == nullptr) return Steinberg::kInvalidArgument;
@@ -81,7 +99,9 @@ tresult PlugView::queryInterface(const Steinberg::TUID iid, void** obj) {
   return Steinberg::kResultOk;
 }
 
-Steinberg::uint32 PlugView::addRef() { return ++refs_; }
+Steinberg::uint32 PlugView::addRef() {
+  return ++refs_;
+}
 
 Steinberg::uint32 PlugView::release() {
   const Steinberg::uint32 left = --refs_;
@@ -159,7 +179,7 @@ tresult PlugView::onKeyDown(Steinberg::char16 key, Steinberg::int16 keyCode,
   if (graphics_ == nullptr) return kResultFalse;
   const IKeyPress k = KeyFromHost(key, keyCode, modifiers);
   return graphics_->OnKeyDown(graphics_->PointerX(), graphics_->PointerY(), k) ? kResultTrue
-                                                                                : kResultFalse;
+                                                                               : kResultFalse;
 }
 
 tresult PlugView::onKeyUp(Steinberg::char16 key, Steinberg::int16 keyCode,
@@ -167,7 +187,7 @@ tresult PlugView::onKeyUp(Steinberg::char16 key, Steinberg::int16 keyCode,
   if (graphics_ == nullptr) return kResultFalse;
   const IKeyPress k = KeyFromHost(key, keyCode, modifiers);
   return graphics_->OnKeyUp(graphics_->PointerX(), graphics_->PointerY(), k) ? kResultTrue
-                                                                              : kResultFalse;
+                                                                             : kResultFalse;
 }
 
 tresult PlugView::getSize(Steinberg::ViewRect* size) {
@@ -204,7 +224,9 @@ tresult PlugView::onSize(Steinberg::ViewRect* newSize) {
   return kResultTrue;
 }
 
-tresult PlugView::onFocus(Steinberg::TBool) { return kResultTrue; }
+tresult PlugView::onFocus(Steinberg::TBool) {
+  return kResultTrue;
+}
 
 tresult PlugView::setFrame(Steinberg::IPlugFrame* frame) {
   frame_ = frame;
@@ -219,7 +241,9 @@ tresult PlugView::setFrame(Steinberg::IPlugFrame* frame) {
   return kResultTrue;
 }
 
-tresult PlugView::canResize() { return kResultTrue; }
+tresult PlugView::canResize() {
+  return kResultTrue;
+}
 
 tresult PlugView::checkSizeConstraint(Steinberg::ViewRect* rect) {
   if (rect == nullptr) return Steinberg::kInvalidArgument;
@@ -280,6 +304,8 @@ void PlugView::FrameTimer::onTimer() {
   if (view_.graphics_ != nullptr) view_.graphics_->TickFrame();
 }
 
-Steinberg::IPlugView* MakePlugView(IGEditorDelegate& delegate) { return new PlugView(delegate); }
+Steinberg::IPlugView* MakePlugView(IGEditorDelegate& delegate) {
+  return new PlugView(delegate);
+}
 
 }  // namespace iplug::igraphics

@@ -20,7 +20,9 @@ constexpr float kSubmenuGap = 7.f;
 // What the style's drawing reaches outside a panel (grown panels, highlights).
 constexpr float kPanelOverdraw = 6.f;
 
-float CellHeight(const TextStyle& style) { return std::ceil(style.size * 1.15f); }
+float CellHeight(const TextStyle& style) {
+  return std::ceil(style.size * 1.15f);
+}
 
 }  // namespace
 
@@ -38,7 +40,9 @@ void IPopupMenu::AddMenuSeparator() {
   mItems.push_back(std::make_unique<Item>(std::string(), nullptr, true));
 }
 
-void IPopupMenu::ClearMenuItems() { mItems.clear(); }
+void IPopupMenu::ClearMenuItems() {
+  mItems.clear();
+}
 
 IPopupMenu::Item* IPopupMenu::ItemAt(int index) const {
   if (index < 0 || index >= ItemCount()) return nullptr;
@@ -54,8 +58,7 @@ std::unique_ptr<IPopupMenu> NewPopupMenu(std::string title) {
   return std::make_unique<IPopupMenu>(std::move(title));
 }
 
-IPopupMenuControl::IPopupMenuControl(const TextStyle& style)
-    : IControl(IRECT()), mStyle(style) {}
+IPopupMenuControl::IPopupMenuControl(const TextStyle& style) : IControl(IRECT()), mStyle(style) {}
 
 IPopupMenuControl::Panel IPopupMenuControl::LayOut(IPopupMenu& menu, float x, float y, float altX,
                                                    bool preferBelow, float anchorTop) {
@@ -73,7 +76,8 @@ IPopupMenuControl::Panel IPopupMenuControl::LayOut(IPopupMenu& menu, float x, fl
     }
     height += cellH;
     anySubmenu = anySubmenu || item.Submenu() != nullptr;
-    const float textW = Graphics() != nullptr ? Graphics()->MeasureTextBox(mStyle, item.Text()) : 0.f;
+    const float textW =
+        Graphics() != nullptr ? Graphics()->MeasureTextBox(mStyle, item.Text()) : 0.f;
     width = std::max(width, kMarkWidth + textW + kTextRightPad);
   }
   if (anySubmenu) width += kArrowWidth;
@@ -82,7 +86,8 @@ IPopupMenuControl::Panel IPopupMenuControl::LayOut(IPopupMenu& menu, float x, fl
   // Below the anchor when asked and it fits, else above; then kept inside the editor.
   const IRECT area = mEditorArea;
   float top = y;
-  if (preferBelow && top + height > area.B && anchorTop - height >= area.T) top = anchorTop - height;
+  if (preferBelow && top + height > area.B && anchorTop - height >= area.T)
+    top = anchorTop - height;
   top = std::clamp(top, area.T, std::max(area.T, area.B - height));
   float left = x;
   if (left + width > area.R) left = altX - width;
@@ -292,9 +297,13 @@ bool IPopupMenuControl::AcceptKey(float, float, const IKeyPress& key) {
   return true;
 }
 
-bool IPopupMenuControl::Hits(float, float) { return IsOpen(); }
+bool IPopupMenuControl::Hits(float, float) {
+  return IsOpen();
+}
 
-bool IPopupMenuControl::NeedsRedraw() { return IsOpen() && IsDirty(); }
+bool IPopupMenuControl::NeedsRedraw() {
+  return IsOpen() && IsDirty();
+}
 
 void IPopupMenuControl::Paint(IGraphics& g) {
   if (!IsOpen()) return;
@@ -317,9 +326,9 @@ void IPopupMenuControl::Paint(IGraphics& g) {
         DrawMenuCheckMark(g, IRECT(cell.rect.L, cell.rect.T, cell.rect.L + kMarkWidth, cell.rect.B),
                           item, selected, blend);
       if (item.Submenu() != nullptr)
-        DrawMenuSubmenuArrow(g, IRECT(cell.rect.R - kArrowWidth, cell.rect.T, cell.rect.R - 6.f,
-                                      cell.rect.B),
-                             item, selected, blend);
+        DrawMenuSubmenuArrow(
+            g, IRECT(cell.rect.R - kArrowWidth, cell.rect.T, cell.rect.R - 6.f, cell.rect.B), item,
+            selected, blend);
     }
   }
   // Fading in: ask for the next frame until fully opaque.
@@ -345,8 +354,8 @@ void IPopupMenuControl::DrawMenuCellBackground(ICanvas& g, const IRECT& cell,
   if (selected && item.IsEnabled()) g.FillBox(IColor(255, 200, 214, 235), cell, &blend);
 }
 
-void IPopupMenuControl::DrawMenuCellText(ICanvas& g, const IRECT& cell, const IPopupMenu::Item& item,
-                                         bool, const IBlend& blend) {
+void IPopupMenuControl::DrawMenuCellText(ICanvas& g, const IRECT& cell,
+                                         const IPopupMenu::Item& item, bool, const IBlend& blend) {
   TextStyle style = mStyle;
   style.align = EAlign::Near;
   style.valign = EVAlign::Middle;

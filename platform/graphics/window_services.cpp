@@ -36,8 +36,8 @@ bool IsOpenableWebLink(std::string_view address) {
   // Control characters never belong in an address and would confuse the opener's own parsing.
   for (char c : address)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
-  for (std::string_view scheme : {std::string_view("https://"), std::string_view("http://"),
-                                  std::string_view("mailto:")}) {
+  for (std::string_view scheme :
+       {std::string_view("https://"), std::string_view("http://"), std::string_view("mailto:")}) {
     if (StartsWithNoCase(address, scheme)) return address.size() > scheme.size();
   }
   return false;

@@ -15,7 +15,9 @@
 namespace iplug::igraphics {
 namespace {
 
-Display* Dpy(void* d) { return static_cast<Display*>(d); }
+Display* Dpy(void* d) {
+  return static_cast<Display*>(d);
+}
 
 // UTF-8 of one code point into `out` (at least 5 bytes, zero-terminated).
 void EncodeUtf8(char32_t cp, char* out) {
@@ -65,7 +67,8 @@ char32_t KeysymToCodepoint(unsigned long ks) {
         0x0410, 0x0411, 0x0426, 0x0414, 0x0415, 0x0424, 0x0413, 0x0425, 0x0418, 0x0419, 0x041A,
         0x041B, 0x041C, 0x041D, 0x041E, 0x041F, 0x042F, 0x0420, 0x0421, 0x0422, 0x0423, 0x0416,
         0x0412, 0x042C, 0x042B, 0x0417, 0x0428, 0x042D, 0x0429, 0x0427, 0x042A};
-    static_assert(sizeof kCyrillic / sizeof kCyrillic[0] == XK_Cyrillic_HARDSIGN - XK_Cyrillic_yu + 1);
+    static_assert(sizeof kCyrillic / sizeof kCyrillic[0] ==
+                  XK_Cyrillic_HARDSIGN - XK_Cyrillic_yu + 1);
     return kCyrillic[ks - XK_Cyrillic_yu];
   }
   if (ks == XK_Cyrillic_io) return 0x0451;
@@ -87,24 +90,54 @@ IKeyPress TranslateXKey(unsigned long baseKeysym, unsigned long typedKeysym, uns
     key.vk = static_cast<int>('0' + (b - XK_0));
   } else {
     switch (b) {
-      case XK_Escape: key.vk = kVK_ESCAPE; break;
+      case XK_Escape:
+        key.vk = kVK_ESCAPE;
+        break;
       case XK_Return:
-      case XK_KP_Enter: key.vk = kVK_RETURN; break;
+      case XK_KP_Enter:
+        key.vk = kVK_RETURN;
+        break;
       case XK_Tab:
-      case XK_ISO_Left_Tab: key.vk = kVK_TAB; break;
-      case XK_BackSpace: key.vk = kVK_BACK; break;
+      case XK_ISO_Left_Tab:
+        key.vk = kVK_TAB;
+        break;
+      case XK_BackSpace:
+        key.vk = kVK_BACK;
+        break;
       case XK_Delete:
-      case XK_KP_Delete: key.vk = kVK_DELETE; break;
-      case XK_Left: key.vk = kVK_LEFT; break;
-      case XK_Up: key.vk = kVK_UP; break;
-      case XK_Right: key.vk = kVK_RIGHT; break;
-      case XK_Down: key.vk = kVK_DOWN; break;
-      case XK_Prior: key.vk = kVK_PRIOR; break;
-      case XK_Next: key.vk = kVK_NEXT; break;
-      case XK_Home: key.vk = kVK_HOME; break;
-      case XK_End: key.vk = kVK_END; break;
-      case XK_space: key.vk = kVK_SPACE; break;
-      default: key.vk = 0; break;
+      case XK_KP_Delete:
+        key.vk = kVK_DELETE;
+        break;
+      case XK_Left:
+        key.vk = kVK_LEFT;
+        break;
+      case XK_Up:
+        key.vk = kVK_UP;
+        break;
+      case XK_Right:
+        key.vk = kVK_RIGHT;
+        break;
+      case XK_Down:
+        key.vk = kVK_DOWN;
+        break;
+      case XK_Prior:
+        key.vk = kVK_PRIOR;
+        break;
+      case XK_Next:
+        key.vk = kVK_NEXT;
+        break;
+      case XK_Home:
+        key.vk = kVK_HOME;
+        break;
+      case XK_End:
+        key.vk = kVK_END;
+        break;
+      case XK_space:
+        key.vk = kVK_SPACE;
+        break;
+      default:
+        key.vk = 0;
+        break;
     }
   }
   // Keys that type nothing (arrows, Esc, Backspace...) carry an empty text.
@@ -142,9 +175,9 @@ bool X11Window::Open(unsigned long parent) {
   attrs.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                      EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask |
                      StructureNotifyMask | FocusChangeMask;
-  window_ = XCreateWindow(dpy, parent, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), 0,
-                          CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask,
-                          &attrs);
+  window_ =
+      XCreateWindow(dpy, parent, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), 0,
+                    CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attrs);
   if (window_ == 0) return false;
 
   // XEmbed: version 0, mapped. The flag is always set: a host must never see us unmapped.
@@ -180,11 +213,14 @@ X11Window::~X11Window() {
   XCloseDisplay(dpy);
 }
 
-int X11Window::ConnectionFd() const { return ConnectionNumber(Dpy(display_)); }
+int X11Window::ConnectionFd() const {
+  return ConnectionNumber(Dpy(display_));
+}
 
 void X11Window::SetPixelSize(int width, int height) {
   if (width <= 0 || height <= 0) return;
-  XResizeWindow(Dpy(display_), window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XResizeWindow(Dpy(display_), window_, static_cast<unsigned>(width),
+                static_cast<unsigned>(height));
   XFlush(Dpy(display_));
 }
 
@@ -222,8 +258,8 @@ void X11Window::PresentRects(const std::vector<IRECT>& pixelRects) {
     const int x1 = std::clamp(static_cast<int>(std::ceil(r.R)), 0, w);
     const int y1 = std::clamp(static_cast<int>(std::ceil(r.B)), 0, h);
     if (x1 <= x0 || y1 <= y0) continue;
-    XPutImage(dpy, window_, static_cast<GC>(gc_), img, x0, y0, x0, y0, static_cast<unsigned>(x1 - x0),
-              static_cast<unsigned>(y1 - y0));
+    XPutImage(dpy, window_, static_cast<GC>(gc_), img, x0, y0, x0, y0,
+              static_cast<unsigned>(x1 - x0), static_cast<unsigned>(y1 - y0));
   }
   XFlush(dpy);
 }
@@ -347,9 +383,12 @@ void X11Window::HandleEvent(void* event) {
       KeySym typed = NoSymbol;
       XLookupString(&ev.xkey, buf, sizeof buf, &typed, nullptr);
       const KeySym base = XkbKeycodeToKeysym(dpy, static_cast<KeyCode>(ev.xkey.keycode), 0, 0);
+      // Shift, Ctrl and Alt alone are modifiers of other keys, not keys of the editor.
+      const bool modifierOnly = IsModifierKey(base);
       const IKeyPress key = TranslateXKey(base, typed, ev.xkey.state);
-      const bool used = ev.type == KeyPress ? graphics_.OnKeyDown(pointerX_, pointerY_, key)
-                                            : graphics_.OnKeyUp(pointerX_, pointerY_, key);
+      const bool used = !modifierOnly && (ev.type == KeyPress
+                                              ? graphics_.OnKeyDown(pointerX_, pointerY_, key)
+                                              : graphics_.OnKeyUp(pointerX_, pointerY_, key));
       if (!used && parent_ != 0) {
         // Nobody in the editor took it: hand it back to the host's window.
         XEvent fwd = ev;

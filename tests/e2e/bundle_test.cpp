@@ -79,7 +79,7 @@ struct SilenceCase {
 
 class BundleSilence : public ::testing::TestWithParam<SilenceCase> {};
 
-TEST_P(BundleSilence, ThreeInstancesAtOnceRenderASecondOfSilenceAndKeepTheirState) {
+TEST_P(BundleSilence, ThreeInstancesAtOncePlayASecondAndKeepTheirState) {
   const SilenceCase& c = GetParam();
   auto module = LoadBundle();
   ASSERT_TRUE(module);
@@ -92,7 +92,9 @@ TEST_P(BundleSilence, ThreeInstancesAtOnceRenderASecondOfSilenceAndKeepTheirStat
   for (auto& inst : insts) {
     Event on = ostrel::host::MakeNoteOn(100, 60, 0.8f);
     inst->NextEvents().addEvent(on);
-    EXPECT_EQ(RenderPeak(*inst, 1.0), 0.0);
+    const double peak = RenderPeak(*inst, 1.0);
+    EXPECT_GT(peak, 0.01);
+    EXPECT_LT(peak, 4.0);  // finite and in a sane range
   }
   // Each instance's state goes to the next one round the ring and comes back unchanged.
   std::vector<std::vector<uint8_t>> states(3);
@@ -106,7 +108,7 @@ TEST_P(BundleSilence, ThreeInstancesAtOnceRenderASecondOfSilenceAndKeepTheirStat
     std::vector<uint8_t> back;
     ASSERT_TRUE(next.SaveState(back));
     EXPECT_EQ(back, states[static_cast<size_t>(i)]);
-    EXPECT_EQ(RenderPeak(next, 0.01), 0.0);
+    EXPECT_LT(RenderPeak(next, 0.01), 4.0);
   }
 }
 

@@ -237,22 +237,34 @@ TEST(Dispatch, KeysGoToThePointerControlThenTheHandlerThenBackToTheHost) {
 // The capture mend: however a held capture ends, the control hears its release and the edit
 // gesture closes.
 TEST(Dispatch, DroppedCaptureStillReleasesTheControlAndClosesTheGesture) {
-  enum class Drop { IdleTick, RemoveEvery, RemoveCaptured, Close };
-  for (Drop drop : {Drop::IdleTick, Drop::RemoveEvery, Drop::RemoveCaptured, Drop::Close}) {
+  enum class Drop { IdleTick, RemoveEvery, RemoveCaptured, Close, Destroy };
+  for (Drop drop :
+       {Drop::IdleTick, Drop::RemoveEvery, Drop::RemoveCaptured, Drop::Close, Drop::Destroy}) {
     Scene s;
     s.h->Press(60, 60);
     s.h->G().OnMouseMove(70, 40, EditorHarness::Left());
     ASSERT_EQ(s.h->G().CapturedControl(), s.mid);
     ASSERT_EQ(s.h->Delegate().OpenGestures(), 1);
     switch (drop) {
-      case Drop::IdleTick: s.h->IdleTickReleasingCapture(); break;
-      case Drop::RemoveEvery: s.h->G().RemoveEveryControl(); break;
-      case Drop::RemoveCaptured: s.h->G().RemoveControl(s.mid); break;
-      case Drop::Close: s.h->Close(); break;
+      case Drop::IdleTick:
+        s.h->IdleTickReleasingCapture();
+        break;
+      case Drop::RemoveEvery:
+        s.h->G().RemoveEveryControl();
+        break;
+      case Drop::RemoveCaptured:
+        s.h->G().RemoveControl(s.mid);
+        break;
+      case Drop::Close:
+        s.h->Close();
+        break;
+      case Drop::Destroy:
+        s.h->DestroyGraphics();
+        break;
     }
     EXPECT_TRUE(s.Has("mid release 70 40")) << static_cast<int>(drop);
     EXPECT_EQ(s.h->Delegate().OpenGestures(), 0) << static_cast<int>(drop);
-    if (drop == Drop::Close) continue;
+    if (drop == Drop::Close || drop == Drop::Destroy) continue;
     EXPECT_EQ(s.h->G().CapturedControl(), nullptr);
     // The real release that follows goes nowhere and closes nothing twice.
     const size_t logSize = s.h->Delegate().log.size();
@@ -272,9 +284,11 @@ TEST(Dispatch, CaptureReleaseShowsAHiddenCursorAgain) {
 TEST(Controls, TagsAreTakenOnceAndFoundAgain) {
   std::vector<std::string> events;
   EditorHarness h([&](IGraphics& g) {
-    EXPECT_NE(g.AttachTaggedControl(std::make_unique<LoggingControl>("a", IRECT(0, 0, 10, 10), events), 4),
+    EXPECT_NE(g.AttachTaggedControl(
+                  std::make_unique<LoggingControl>("a", IRECT(0, 0, 10, 10), events), 4),
               nullptr);
-    EXPECT_EQ(g.AttachTaggedControl(std::make_unique<LoggingControl>("b", IRECT(0, 0, 10, 10), events), 4),
+    EXPECT_EQ(g.AttachTaggedControl(
+                  std::make_unique<LoggingControl>("b", IRECT(0, 0, 10, 10), events), 4),
               nullptr);
     g.AttachTaggedControl(std::make_unique<LoggingControl>("c", IRECT(0, 0, 10, 10), events, 3), 5);
     g.AttachUntaggedControl(std::make_unique<LoggingControl>("d", IRECT(0, 0, 10, 10), events, 3));
@@ -289,7 +303,8 @@ TEST(Controls, TagsAreTakenOnceAndFoundAgain) {
   // After removing everything the tag is free again.
   h.G().RemoveEveryControl();
   EXPECT_EQ(h.ByTag(4), nullptr);
-  EXPECT_NE(h.G().AttachTaggedControl(std::make_unique<LoggingControl>("e", IRECT(), events), 4), nullptr);
+  EXPECT_NE(h.G().AttachTaggedControl(std::make_unique<LoggingControl>("e", IRECT(), events), 4),
+            nullptr);
 }
 
 TEST(Controls, ValuesTravelBetweenControlsAndThePlugIn) {

@@ -59,7 +59,9 @@ void RecordingDelegate::HandleEditorOpened() {
   PushAllParamsToControls();
 }
 
-void RecordingDelegate::HandleEditorClosing() { log.push_back("closing"); }
+void RecordingDelegate::HandleEditorClosing() {
+  log.push_back("closing");
+}
 
 int RecordingDelegate::OpenGestures() const {
   int open = 0;
@@ -77,12 +79,21 @@ EditorHarness::EditorHarness(Layout layout, float scale, int paramCount) : deleg
   graphics_ = delegate_.OpenEditor();
 }
 
-EditorHarness::~EditorHarness() { Close(); }
+EditorHarness::~EditorHarness() {
+  Close();
+}
 
 void EditorHarness::Close() {
   if (graphics_ == nullptr) return;
   graphics_->ReleaseMouseCapture();
   delete delegate_.CloseEditor();
+  graphics_ = nullptr;
+}
+
+void EditorHarness::DestroyGraphics() {
+  if (graphics_ == nullptr) return;
+  delegate_.CloseEditor();
+  delete graphics_;
   graphics_ = nullptr;
 }
 
@@ -92,7 +103,9 @@ int EditorHarness::Frames(int n) {
   return painted;
 }
 
-void EditorHarness::IdleTickReleasingCapture() { graphics_->ReleaseMouseCapture(); }
+void EditorHarness::IdleTickReleasingCapture() {
+  graphics_->ReleaseMouseCapture();
+}
 
 void EditorHarness::Press(float x, float y, MouseMods mods) {
   clock_ += 1.0;
@@ -100,7 +113,9 @@ void EditorHarness::Press(float x, float y, MouseMods mods) {
   graphics_->OnMouseDown(x, y, mods, clock_);
 }
 
-void EditorHarness::Release(float x, float y, MouseMods mods) { graphics_->OnMouseUp(x, y, mods); }
+void EditorHarness::Release(float x, float y, MouseMods mods) {
+  graphics_->OnMouseUp(x, y, mods);
+}
 
 void EditorHarness::Click(float x, float y, MouseMods mods) {
   Press(x, y, mods);
@@ -123,7 +138,9 @@ void EditorHarness::Drag(float x0, float y0, float x1, float y1, int steps, Mous
   Release(x1, y1, mods);
 }
 
-void EditorHarness::Move(float x, float y) { graphics_->OnMouseMove(x, y, MouseMods{}); }
+void EditorHarness::Move(float x, float y) {
+  graphics_->OnMouseMove(x, y, MouseMods{});
+}
 
 void EditorHarness::Wheel(float x, float y, float delta) {
   graphics_->OnMouseWheel(x, y, MouseMods{}, delta);
@@ -142,7 +159,8 @@ bool EditorHarness::WritePng(const std::string& path) {
 
 std::string TestOutputFolder() {
   const char* build = std::getenv("OSTREL_BUILD_DIR");
-  std::string folder = build != nullptr ? std::string(build) + "/test-output" : "/tmp/ostrel-test-output";
+  std::string folder =
+      build != nullptr ? std::string(build) + "/test-output" : "/tmp/ostrel-test-output";
   mkdir(folder.c_str(), 0755);
   folder += "/editor";
   mkdir(folder.c_str(), 0755);

@@ -53,8 +53,11 @@ class EditorHarness {
   int Frames(int n = 1);
   // One plug-in idle tick that asks the graphics to let go of the mouse (as opening a link does).
   void IdleTickReleasingCapture();
-  // Closes the editor as the host's view removal does (closing hook, then destruction).
+  // Closes the editor as the host's view removal does (capture released, closing hook, then
+  // destruction).
   void Close();
+  // Destroys the graphics without releasing anything first (the context must mend it).
+  void DestroyGraphics();
 
   // Pointer input in editor units. The clock advances one second between separate actions, so
   // only DoubleClick makes a double click.

@@ -1,7 +1,6 @@
 // End to end under Xvfb: our host embeds the built bundle's editor in an X window, sees it draw
 // what the off-screen editor draws, and drives it through XTest.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,6 +14,8 @@
 
 #include "editor/layout.h"
 #include "platform/graphics/igraphics.h"
+#include "platform/graphics/plug_view.h"
+#include "platform/plug/iparam.h"
 #include "tests/editor/editor_harness.h"
 #include "tools/editor-host/editor_host.h"
 
@@ -22,6 +23,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace ostrel::test {
 namespace {
@@ -47,7 +49,7 @@ class XvfbServer {
       pid_ = fork();
       if (pid_ == 0) {
         execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1920x1200x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
+               "-noreset", static_cast<char*>(nullptr));
         _exit(127);
       }
       for (int i = 0; i < 100 && !Exists(socket); ++i)
@@ -73,25 +75,39 @@ class XvfbServer {
   pid_t pid_ = -1;
 };
 
-class EditorInXvfb : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    server_ = new XvfbServer();
-    serverUp_ = server_->Start();
-    // Settings files go to a scratch profile, never the real one.
+// One server for the whole program, stopped at exit; settings go to a scratch profile.
+bool XvfbUp() {
+  static XvfbServer server;
+  static const bool up = [] {
     char tmpl[] = "/tmp/ostrel-xvfb-home-XXXXXX";
     if (mkdtemp(tmpl) != nullptr) {
       setenv("HOME", tmpl, 1);
       setenv("USERPROFILE", tmpl, 1);
     }
-  }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
+    return server.Start();
+  }();
+  return up;
+}
 
+// Moves the real pointer to (x, y) pixels of `window` and lets the loop run.
+void PointerTo(Display* d, EditorSession& s, int x, int y) {
+  int wx = 0, wy = 0;
+  s.Window().RootPosition(wx, wy);
+  XTestFakeMotionEvent(d, DefaultScreen(d), wx + x, wy + y, CurrentTime);
+  XFlush(d);
+  s.Loop().RunFor(0.05);
+}
+
+void Button(Display* d, EditorSession& s, bool down) {
+  XTestFakeButtonEvent(d, 1, down ? True : False, CurrentTime);
+  XFlush(d);
+  s.Loop().RunFor(0.05);
+}
+
+class EditorInXvfb : public ::testing::Test {
+ protected:
   void SetUp() override {
-    if (!serverUp_) GTEST_SKIP() << "Xvfb could not be started";
+    if (!XvfbUp()) GTEST_SKIP() << "Xvfb could not be started";
     const char* build = std::getenv("OSTREL_BUILD_DIR");
     ASSERT_NE(build, nullptr);
     std::string error;
@@ -116,30 +132,14 @@ class EditorInXvfb : public ::testing::Test {
     module_.reset();
   }
 
-  // Moves the real pointer to (x, y) pixels of the host window.
-  void PointerTo(int x, int y) {
-    int wx = 0, wy = 0;
-    session_->Window().RootPosition(wx, wy);
-    XTestFakeMotionEvent(test_, DefaultScreen(test_), wx + x, wy + y, CurrentTime);
-    XFlush(test_);
-    session_->Loop().RunFor(0.05);
-  }
-  void Button(bool down) {
-    XTestFakeButtonEvent(test_, 1, down ? True : False, CurrentTime);
-    XFlush(test_);
-    session_->Loop().RunFor(0.05);
-  }
+  void PointerTo(int x, int y) { ::ostrel::test::PointerTo(test_, *session_, x, y); }
+  void Button(bool down) { ::ostrel::test::Button(test_, *session_, down); }
 
-  static XvfbServer* server_;
-  static bool serverUp_;
   std::unique_ptr<HostModule> module_;
   std::unique_ptr<HostInstance> instance_;
   std::unique_ptr<EditorSession> session_;
   Display* test_ = nullptr;
 };
-
-XvfbServer* EditorInXvfb::server_ = nullptr;
-bool EditorInXvfb::serverUp_ = false;
 
 TEST_F(EditorInXvfb, EmbeddedEditorDrawsWhatTheOffscreenEditorDraws) {
   session_->Loop().RunFor(0.5);
@@ -149,7 +149,8 @@ TEST_F(EditorInXvfb, EmbeddedEditorDrawsWhatTheOffscreenEditorDraws) {
   ostrel::host::WritePngArgb(TestOutputFolder() + "/xvfb-editor.png", shot, w, h);
 
   // The same layout off-screen, at the same (default) scale.
-  EditorHarness offscreen([](iplug::igraphics::IGraphics& g) { BuildEditorLayout(g.GetDelegate(), g); });
+  EditorHarness offscreen(
+      [](iplug::igraphics::IGraphics& g) { BuildEditorLayout(g.GetDelegate(), g); });
   offscreen.Frames(1);
   cairo_surface_t* s = offscreen.G().TargetSurface();
   cairo_surface_flush(s);
@@ -160,7 +161,8 @@ TEST_F(EditorInXvfb, EmbeddedEditorDrawsWhatTheOffscreenEditorDraws) {
     const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
                                                         y * cairo_image_surface_get_stride(s));
     for (int x = 0; x < w; ++x) {
-      const uint32_t a = row[x], b = shot[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+      const uint32_t a = row[x], b = shot[static_cast<size_t>(y) * static_cast<size_t>(w) +
+                                          static_cast<size_t>(x)];
       for (int shift : {0, 8, 16}) {
         const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
         if (d > 2 || d < -2) {
@@ -186,8 +188,9 @@ TEST_F(EditorInXvfb, ChildWindowAnnouncesItselfMappedAndUsesTheHostsRunLoop) {
   unsigned long items, after;
   unsigned char* data = nullptr;
   const Atom info = XInternAtom(d, "_XEMBED_INFO", False);
-  ASSERT_EQ(XGetWindowProperty(d, child, info, 0, 2, False, info, &type, &format, &items, &after, &data),
-            Success);
+  ASSERT_EQ(
+      XGetWindowProperty(d, child, info, 0, 2, False, info, &type, &format, &items, &after, &data),
+      Success);
   ASSERT_EQ(items, 2u);
   const long* fields = reinterpret_cast<const long*>(data);
   EXPECT_EQ(fields[1] & 1, 1) << "mapped flag";
@@ -232,8 +235,132 @@ TEST_F(EditorInXvfb, DISABLED_ClickingThePowerButtonChangesItsParameter) {
   Button(false);
   session_->Loop().RunFor(0.2);
   bool performed = false;
-  for (const auto& c : instance_->Handler().calls) performed = performed || (c.what == "perform" && c.id == 50);
+  for (const auto& c : instance_->Handler().calls)
+    performed = performed || (c.what == "perform" && c.id == 50);
   EXPECT_TRUE(performed);
+}
+
+// The graphics layer's own view in this process, on a recording stand-in for the plug-in, with
+// a test layout: a toggle on parameter 2 and a knob on parameter 1.
+class TestLayoutInXvfb : public ::testing::Test {
+ protected:
+  class Toggle : public iplug::igraphics::IControl {
+   public:
+    Toggle() : IControl(iplug::igraphics::IRECT(100, 100, 160, 140), 2) {}
+    void PressAt(float, float, const iplug::igraphics::MouseMods&) override {
+      StoreControlValue(Value() > 0.5 ? 0.0 : 1.0);
+      MarkDirty(true);
+    }
+    void Paint(iplug::igraphics::IGraphics& g) override {
+      g.FillBox(Value() > 0.5 ? kOn : kOff, Bounds());
+    }
+  };
+  class Knob : public iplug::igraphics::IKnobControlBase {
+   public:
+    Knob() : IKnobControlBase(iplug::igraphics::IRECT(300, 100, 380, 200), 1) {}
+    void Paint(iplug::igraphics::IGraphics& g) override {
+      g.FillBox(iplug::igraphics::IColor(255, 40, 40, 40), Bounds());
+    }
+  };
+  static constexpr iplug::igraphics::IColor kOn{255, 230, 80, 20};
+  static constexpr iplug::igraphics::IColor kOff{255, 40, 60, 80};
+
+  void SetUp() override {
+    if (!XvfbUp()) GTEST_SKIP() << "Xvfb could not be started";
+    delegate_.MakeGraphicsHook = [this] {
+      return iplug::igraphics::CreateWindowGraphics(delegate_, 1488, 680, 60, 1.f);
+    };
+    delegate_.LayoutHook = [this](iplug::igraphics::IGraphics* g) {
+      BuildEditorLayout(delegate_, *g);
+      toggle_ = g->AttachUntaggedControl(std::make_unique<Toggle>());
+      knob_ = g->AttachUntaggedControl(std::make_unique<Knob>());
+      g->InstallKeyHandler([this](const iplug::IKeyPress& k, bool up) {
+        if (!up) keys_.push_back(k);
+        return !up;
+      });
+    };
+    std::string error;
+    session_ = EditorSession::OpenView(iplug::igraphics::MakePlugView(delegate_), error);
+    ASSERT_TRUE(session_) << error;
+    test_ = XOpenDisplay(nullptr);
+    ASSERT_NE(test_, nullptr);
+    session_->Loop().RunFor(0.2);
+    delegate_.log.clear();
+  }
+  void TearDown() override {
+    if (test_ != nullptr) XCloseDisplay(test_);
+    session_.reset();
+  }
+  uint32_t ScreenPixel(int x, int y) {
+    std::vector<uint32_t> shot;
+    int w = 0, h = 0;
+    if (!session_->Window().Grab(shot, w, h) || x >= w || y >= h) return 0;
+    return shot[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+  }
+  void Key(KeySym sym, bool ctrl) {
+    const KeyCode ctrlCode = XKeysymToKeycode(test_, XK_Control_L);
+    const KeyCode code = XKeysymToKeycode(test_, sym);
+    if (ctrl) XTestFakeKeyEvent(test_, ctrlCode, True, CurrentTime);
+    XTestFakeKeyEvent(test_, code, True, CurrentTime);
+    XTestFakeKeyEvent(test_, code, False, CurrentTime);
+    if (ctrl) XTestFakeKeyEvent(test_, ctrlCode, False, CurrentTime);
+    XFlush(test_);
+    session_->Loop().RunFor(0.1);
+  }
+
+  RecordingDelegate delegate_;
+  iplug::igraphics::IControl* toggle_ = nullptr;
+  iplug::igraphics::IControl* knob_ = nullptr;
+  std::vector<iplug::IKeyPress> keys_;
+  std::unique_ptr<EditorSession> session_;
+  Display* test_ = nullptr;
+};
+
+TEST_F(TestLayoutInXvfb, ClickingAControlChangesItsParameterAndTheScreen) {
+  EXPECT_EQ(ScreenPixel(130, 120), 0xFF283C50u);
+  PointerTo(test_, *session_, 130, 120);
+  Button(test_, *session_, true);
+  Button(test_, *session_, false);
+  session_->Loop().RunFor(0.1);
+  const std::vector<std::string> expected = {"begin 2", "set 2 1.0000", "end 2"};
+  EXPECT_EQ(delegate_.log, expected);
+  EXPECT_DOUBLE_EQ(delegate_.GetParam(2)->Value(), 10.0);
+  EXPECT_EQ(ScreenPixel(130, 120), 0xFFE65014u);
+}
+
+TEST_F(TestLayoutInXvfb, KnobDragHidesAndHoldsThePointer) {
+  knob_->StoreControlValue(0.0);
+  PointerTo(test_, *session_, 340, 180);
+  Button(test_, *session_, true);
+  EXPECT_TRUE(delegate_.GetUI()->IsCursorHidden());
+  // Each move is 20 pixels up from where the pointer is held.
+  for (int i = 0; i < 5; ++i) PointerTo(test_, *session_, 340, 160);
+  // The pointer was put back where the drag began.
+  Window root, child;
+  int rx, ry, wx, wy;
+  unsigned mask;
+  XQueryPointer(test_, session_->Window().Id(), &root, &child, &rx, &ry, &wx, &wy, &mask);
+  EXPECT_EQ(wy, 180);
+  Button(test_, *session_, false);
+  EXPECT_FALSE(delegate_.GetUI()->IsCursorHidden());
+  // 100 pixels up over a 100-unit knob at gearing 4.
+  EXPECT_NEAR(knob_->Value(), 0.25, 0.01);
+  EXPECT_EQ(delegate_.OpenGestures(), 0);
+}
+
+TEST_F(TestLayoutInXvfb, KeysReachTheEditorAsVirtualKeys) {
+  // A click on the editor gives it the keyboard, as for a user.
+  PointerTo(test_, *session_, 700, 400);
+  Button(test_, *session_, true);
+  Button(test_, *session_, false);
+  Key(XK_b, false);
+  Key(XK_z, true);
+  ASSERT_EQ(keys_.size(), 2u);
+  EXPECT_EQ(keys_[0].vk, 'B');
+  EXPECT_STREQ(keys_[0].text, "b");
+  EXPECT_FALSE(keys_[0].ctrl);
+  EXPECT_EQ(keys_[1].vk, 'Z');
+  EXPECT_TRUE(keys_[1].ctrl);
 }
 
 }  // namespace

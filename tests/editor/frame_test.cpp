@@ -26,9 +26,9 @@ struct Row {
           controls.push_back(panel);
           for (int i = 0; i < 3; ++i) {
             const float l = 100.f + 200.f * static_cast<float>(i);
-            controls.push_back(static_cast<LoggingControl*>(g.AttachUntaggedControl(
-                std::make_unique<LoggingControl>("c" + std::to_string(i),
-                                                 IRECT(l, 100, l + 50, 150), events))));
+            controls.push_back(static_cast<LoggingControl*>(
+                g.AttachUntaggedControl(std::make_unique<LoggingControl>(
+                    "c" + std::to_string(i), IRECT(l, 100, l + 50, 150), events))));
           }
           for (LoggingControl* c : controls) c->logPaint = true;
         },
@@ -87,7 +87,8 @@ TEST(Frames, HiddenControlsAreNotPaintedButTheirAreaIs) {
   // The pixels show what lies beneath: the background, not the control's colour.
   cairo_surface_t* s = r.h->G().TargetSurface();
   cairo_surface_flush(s);
-  const auto* px = cairo_image_surface_get_data(s) + 125 * cairo_image_surface_get_stride(s) + 325 * 4;
+  const auto* px =
+      cairo_image_surface_get_data(s) + 125 * cairo_image_surface_get_stride(s) + 325 * 4;
   const uint32_t argb = *reinterpret_cast<const uint32_t*>(px);
   EXPECT_EQ(argb, 0xFF1E1E1Eu);
 }
@@ -137,13 +138,31 @@ TEST(Frames, ResizingTheEditorRescalesTheTargetAndTellsEveryControl) {
   EXPECT_EQ(c->scaleChanges, 3);
 }
 
+TEST(Frames, HoverRepaintsOnlyWhenTheHoverStateChanges) {
+  // A control with the framework's own hover bookkeeping.
+  IControl* c = nullptr;
+  EditorHarness h([&](IGraphics& g) {
+    g.EnableHoverTracking();
+    c = g.AttachUntaggedControl(std::make_unique<IControl>(IRECT(10, 10, 60, 60)));
+  });
+  h.Frames(1);
+  h.Move(20, 20);
+  EXPECT_TRUE(c->IsMouseOver());
+  EXPECT_EQ(h.Frames(1), 1);
+  for (int i = 0; i < 5; ++i) h.Move(21.f + static_cast<float>(i), 30);
+  EXPECT_EQ(h.Frames(1), 0);
+  h.Move(300, 300);
+  EXPECT_FALSE(c->IsMouseOver());
+  EXPECT_EQ(h.Frames(1), 1);
+}
+
 TEST(Frames, TooltipShowsAfterThePointerRestsAndHidesOnMotion) {
   std::vector<std::string> events;
   LoggingControl* c = nullptr;
   EditorHarness h([&](IGraphics& g) {
     g.EnableHoverTracking();
-    c = static_cast<LoggingControl*>(
-        g.AttachUntaggedControl(std::make_unique<LoggingControl>("c", IRECT(10, 10, 60, 60), events)));
+    c = static_cast<LoggingControl*>(g.AttachUntaggedControl(
+        std::make_unique<LoggingControl>("c", IRECT(10, 10, 60, 60), events)));
     c->SetTooltip("Slot A");
   });
   h.Move(20, 20);

@@ -1,8 +1,7 @@
 // The test layout (a few controls and an open menu on the real layout) rendered at 75, 100 and
 // 200 %: the same picture at every scale, written as PNG for people to look at.
-#include <gtest/gtest.h>
-
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
@@ -46,7 +45,8 @@ class DemoMenuButton : public IControl {
  public:
   DemoMenuButton(const IRECT& r, const char* label) : IControl(r), label_(label) {
     auto size = NewPopupMenu();
-    for (const char* s : {"75 %", "100 %", "125 %", "150 %", "175 %", "200 %"}) size->AddMenuItem(s);
+    for (const char* s : {"75 %", "100 %", "125 %", "150 %", "175 %", "200 %"})
+      size->AddMenuItem(s);
     size->ItemAt(1)->SetChecked(true);
     sizeMenu = size.get();
     menu->AddMenuItem("Size", std::move(size));
@@ -105,7 +105,8 @@ uint32_t PixelAt(cairo_surface_t* s, float x, float y, float scale) {
   cairo_surface_flush(s);
   const int px = static_cast<int>(x * scale);
   const int py = static_cast<int>(y * scale);
-  const unsigned char* row = cairo_image_surface_get_data(s) + py * cairo_image_surface_get_stride(s);
+  const unsigned char* row =
+      cairo_image_surface_get_data(s) + py * cairo_image_surface_get_stride(s);
   return reinterpret_cast<const uint32_t*>(row)[px];
 }
 
@@ -123,8 +124,8 @@ TEST(LayoutRender, TestLayoutLooksTheSameAt75And100And200Percent) {
     ASSERT_EQ(g.PopupMenuControl().PanelCount(), 2);
     EXPECT_EQ(g.TargetPixelWidth(), static_cast<int>(std::ceil(1488 * scale)));
     EXPECT_EQ(g.TargetPixelHeight(), static_cast<int>(std::ceil(680 * scale)));
-    const std::string path =
-        TestOutputFolder() + "/test-layout-" + std::to_string(static_cast<int>(scale * 100)) + ".png";
+    const std::string path = TestOutputFolder() + "/test-layout-" +
+                             std::to_string(static_cast<int>(scale * 100)) + ".png";
     ASSERT_TRUE(t.h->WritePng(path));
     cairo_surface_t* s = g.TargetSurface();
     // Background, knob face and the two menu panels sit at the same editor units at every scale.
@@ -132,7 +133,8 @@ TEST(LayoutRender, TestLayoutLooksTheSameAt75And100And200Percent) {
     EXPECT_EQ(PixelAt(s, 160, 222, scale), Argb(kKnobColor)) << scale;
     for (int level = 0; level < 2; ++level) {
       const IRECT p = g.PopupMenuControl().PanelRect(level);
-      EXPECT_EQ(PixelAt(s, p.R - 3.f, p.B - 2.f, scale), Argb(UiColors.panel)) << scale << " " << level;
+      EXPECT_EQ(PixelAt(s, p.R - 3.f, p.B - 2.f, scale), Argb(UiColors.panel))
+          << scale << " " << level;
     }
   }
 }

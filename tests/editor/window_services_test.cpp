@@ -51,8 +51,8 @@ TEST(WindowServices, OnlyAbsoluteExistingFoldersAreOpenable) {
     std::string path;
     bool openable;
   };
-  const Case cases[] = {{dir, true}, {dir + "/missing", false}, {file, false}, {"tmp", false},
-                        {"", false}};
+  const Case cases[] = {
+      {dir, true}, {dir + "/missing", false}, {file, false}, {"tmp", false}, {"", false}};
   for (const Case& c : cases) EXPECT_EQ(IsOpenableFolder(c.path), c.openable) << c.path;
   std::remove(file.c_str());
   rmdir(dir.c_str());
@@ -67,8 +67,8 @@ class FakeOpener : public ::testing::Test {
     dir_ = tmpl;
     out_ = dir_ + "/args.txt";
     const std::string script = dir_ + "/xdg-open";
-    std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << out_
-                          << ".part'\n/bin/mv '" << out_ << ".part' '" << out_ << "'\n";
+    std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '"
+                          << out_ << ".part'\n/bin/mv '" << out_ << ".part' '" << out_ << "'\n";
     chmod(script.c_str(), 0755);
     const char* path = std::getenv("PATH");
     oldPath_ = path != nullptr ? path : "";

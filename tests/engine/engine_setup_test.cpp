@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/control_laws.h"
+#include "engine/denormals.h"
 #include "engine/envelope_filter.h"
 #include "engine/key_assign.h"
 #include "engine/synth_engine.h"
@@ -137,6 +138,14 @@ TEST(EngineSetup, ControlLawRangesAndClamps) {
          p.phones = 0.5;
        },
        [](const ControlValues& c) { return c.outputLevelTarget; }, std::pow(0.5, 1.7)},
+      {"noise at full", [](Patch& p) { p.mixNoise = 1.0; },
+       [](const ControlValues& c) { return c.noiseSourceLevel; }, 2.7002},
+      {"external at full", [](Patch& p) { p.mixExt = 1.0; },
+       [](const ControlValues& c) { return c.mixExt; }, 2.5},
+      {"FM at full", [](Patch& p) { p.vco1Fm = 1.0; },
+       [](const ControlValues& c) { return c.fmDepthOctaves; }, 2.5},
+      {"VCO II mod at full", [](Patch& p) { p.vco2Mod = 1.0; },
+       [](const ControlValues& c) { return c.vco2ModSemitones; }, 24.0},
       {"wide drift",
        [](Patch& p) {
          p.driftRange = 1;
@@ -269,6 +278,24 @@ TEST(EngineSetup, SampleCounterWrapsKeepingTheDriftSpacing) {
   }
 }
 
+TEST(EngineSetup, DriftTargetsAreDrawnForTheSlotsInUse) {
+  SynthEngine engine;
+  Patch p;
+  p.polyMode = 1;
+  p.polyVoices = 3;
+  test::StartEngine(engine, p);
+  test::Render(engine, 1);  // sample counter 0: every slot in use draws two targets
+  for (int s = 0; s < kVoiceCount; ++s) {
+    const SynthVoice& v = engine.voices[s];
+    if (s < 3) {
+      EXPECT_NE(v.driftTarget1, 0.0) << s;
+      EXPECT_NE(v.driftTarget1, v.driftTarget2) << s;
+    } else {
+      EXPECT_EQ(v.driftTarget1, 0.0) << s;
+    }
+  }
+}
+
 TEST(EngineSetup, VoiceAgeSaturatesAndStealingStillPicksTheOldest) {
   SynthEngine engine;
   Patch p;
@@ -285,6 +312,18 @@ TEST(EngineSetup, VoiceAgeSaturatesAndStealingStillPicksTheOldest) {
   NoteOn(engine, 67, 100);  // equal ages: the lower slot
   EXPECT_EQ(engine.voices[0].key, 67);
   EXPECT_EQ(engine.voices[1].key, 64);
+}
+
+TEST(Denormals, GuardFlushesInsideAndRestoresOnLeaving) {
+  volatile double tiny = 1e-310;  // a denormal
+  volatile double half = 0.5;
+  ASSERT_NE(tiny * half, 0.0);
+  {
+    ScopedDenormalsOff guard;
+    EXPECT_EQ(tiny * half, 0.0);
+    EXPECT_EQ(1e-300 * (half * 1e-10), 0.0);  // a result below the normal range flushes too
+  }
+  EXPECT_NE(tiny * half, 0.0);
 }
 
 }  // namespace

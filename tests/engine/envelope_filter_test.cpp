@@ -167,6 +167,29 @@ TEST(Filter, CutoffIsHeldBetween18HzAndFourTenthsOfTheOversampledRate) {
   }
 }
 
+TEST(Filter, KeyTrackingMovesCutoffByOctaves) {
+  // Full key tracking: an octave up the keyboard doubles the cutoff under either law.
+  for (int law : {0, 1}) {
+    double coef[2];
+    const int keys[2] = {48, 60};
+    for (int i = 0; i < 2; ++i) {
+      SynthEngine engine;
+      Patch p;
+      p.cutoffLaw = law;
+      p.keyTrack = 1.0;
+      p.vcfEnv = 0.0;
+      p.cutoff = 0.3;
+      test::StartEngine(engine, p);
+      NoteOn(engine, keys[i], 100);
+      const double osr = 4 * 48000.0;
+      const VoiceControl vc = TickVoiceControl(engine.voices[0], 0, engine.patch,
+                                               DeriveControls(engine, 0.0), 0.0, osr, 1.0);
+      coef[i] = std::asin(vc.filterCoef / 2.0) * osr / std::numbers::pi;
+    }
+    EXPECT_NEAR(coef[1] / coef[0], 2.0, 1e-9) << law;
+  }
+}
+
 TEST(Amplifier, StereoSpreadPansPolySlotsOnly) {
   struct Case {
     int polyMode;

@@ -113,5 +113,22 @@ TEST(RenderInvariance, ZeroLengthStretchesChangeNothing) {
   for (int32_t i = 0; i < kLength; ++i) ASSERT_EQ(plain.left[i], padded.left[i]) << i;
 }
 
+TEST(RenderInvariance, NegativeLengthRendersNothing) {
+  SynthEngine engine;
+  Patch p;
+  p.warmUp = 1.0;  // the warm-up clock shapes the pitch, so any change to it would be heard
+  test::StartEngine(engine, p);
+  NoteOn(engine, 57, 100);
+  test::Render(engine, 1000);
+  SynthEngine untouched = engine;
+  double sample = 123.0;
+  double* channels[2] = {&sample, &sample};
+  RenderBlock(engine, channels, 2, -64);
+  EXPECT_EQ(sample, 123.0);
+  const test::Stereo a = test::Render(engine, 4800);
+  const test::Stereo b = test::Render(untouched, 4800);
+  for (size_t i = 0; i < a.left.size(); ++i) ASSERT_EQ(a.left[i], b.left[i]) << i;
+}
+
 }  // namespace
 }  // namespace ostrel

@@ -51,6 +51,29 @@ TEST(Sources, HeldNotePitchFromZeroCrossings) {
   }
 }
 
+TEST(Sources, VcoTwoPitchFollowsRangeAndDetune) {
+  struct Case {
+    int range;
+    double detune;
+    double expectedNote;
+  };
+  for (const Case tc : {Case{2, 0.5, 62.0}, Case{1, -1.0, 44.0}, Case{4, 0.0, 84.0}}) {
+    SynthEngine engine;
+    Patch p = test::SteadyPatch();
+    p.mixVco1 = 0.0;
+    p.mixVco2 = 1.0;
+    p.vco2Wave = 0;
+    p.vco2Range = tc.range;
+    p.vco2Detune = tc.detune;
+    test::StartEngine(engine, p);
+    NoteOn(engine, 60, 100);
+    const test::Stereo out = test::Render(engine, 96000);
+    const double expected = NoteToOscillatorHz(tc.expectedNote);
+    EXPECT_NEAR(test::ZeroCrossingHz(out.left, 48000.0, 24000), expected, expected * 2e-4)
+        << tc.range << " " << tc.detune;
+  }
+}
+
 TEST(Sources, PitchIsTheSameAtOtherRatesAndFactors) {
   for (auto [rate, high] :
        {std::pair{44100.0, true}, std::pair{96000.0, false}, std::pair{48000.0, true}}) {

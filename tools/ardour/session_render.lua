@@ -40,12 +40,12 @@ if #notes == 0 then fail("no notes in OSTREL_LUA_NOTES") end
 local types = { VST3 = ARDOUR.PluginType.VST3, LV2 = ARDOUR.PluginType.LV2 }
 local ptype = types[plugin_type] or fail("unknown plugin type " .. plugin_type)
 
-local function first_track()
-  for t in Session:get_tracks():iter() do
-    local mt = t:to_midi_track()
-    if not mt:isnil() then return mt end
-  end
-  fail("session has no MIDI track")
+local track_name = "Instrument"
+
+local function find_track()
+  local route = Session:route_by_name(track_name)
+  if route:isnil() then fail("session has no track " .. track_name) end
+  return route
 end
 
 -- The instrument is the track's first plug-in.
@@ -87,7 +87,7 @@ say("session", Session:path(), "rate", Session:nominal_sample_rate())
 local info = ARDOUR.LuaAPI.new_plugin_info(plugin_name, ptype)
 if info:isnil() then fail("plug-in not found: " .. plugin_name .. " (" .. plugin_type .. ")") end
 local tl = Session:new_midi_track(ARDOUR.ChanCount(ARDOUR.DataType("midi"), 1),
-  ARDOUR.ChanCount(ARDOUR.DataType("audio"), 2), true, info, nil, nil, 1, "Instrument",
+  ARDOUR.ChanCount(ARDOUR.DataType("audio"), 2), true, info, nil, nil, 1, track_name,
   ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true, false)
 local track
 for t in tl:iter() do track = t end
@@ -168,7 +168,7 @@ if param_text ~= "" then
   Session:save_state("", false, false, false, false, false)
   close_session()
   if not load_session(dir, session_name) then fail("cannot reopen the session") end
-  local reopened = ARDOUR.LuaAPI.get_processor_param(instrument(first_track()), which, true)
+  local reopened = ARDOUR.LuaAPI.get_processor_param(instrument(find_track()), which, true)
   say(string.format("param %s reopened %.6f", pname, reopened))
   print(string.format("OSTREL-LUA-PARAM %s %.6f %.6f %.6f", pname, before, now, reopened))
   export("reopened")

@@ -21,7 +21,9 @@ double NowSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-Display* Dpy(void* d) { return static_cast<Display*>(d); }
+Display* Dpy(void* d) {
+  return static_cast<Display*>(d);
+}
 
 }  // namespace
 
@@ -62,7 +64,8 @@ tresult HostRunLoop::registerTimer(Steinberg::Linux::ITimerHandler* handler,
                                    Steinberg::Linux::TimerInterval milliseconds) {
   if (handler == nullptr || milliseconds == 0) return Steinberg::kInvalidArgument;
   handler->addRef();
-  timers_.push_back({handler, milliseconds, NowSeconds() + static_cast<double>(milliseconds) / 1000.0});
+  timers_.push_back(
+      {handler, milliseconds, NowSeconds() + static_cast<double>(milliseconds) / 1000.0});
   return kResultOk;
 }
 
@@ -155,7 +158,8 @@ void HostWindow::Resize(int width, int height) {
   if (width <= 0 || height <= 0) return;
   width_ = width;
   height_ = height;
-  XResizeWindow(Dpy(display_), window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XResizeWindow(Dpy(display_), window_, static_cast<unsigned>(width),
+                static_cast<unsigned>(height));
   XSync(Dpy(display_), False);
 }
 
@@ -193,19 +197,30 @@ std::unique_ptr<EditorSession> EditorSession::Open(HostInstance& instance, std::
     error = "the plug-in has no edit controller";
     return nullptr;
   }
-  std::unique_ptr<EditorSession> s(new EditorSession());
-  s->view_ = controller->createView(Steinberg::kEditorViewName);
-  if (s->view_ == nullptr) {
+  Steinberg::IPlugView* view = controller->createView(Steinberg::kEditorViewName);
+  if (view == nullptr) {
     error = "the plug-in offers no editor view";
     return nullptr;
   }
-  if (s->view_->isPlatformTypeSupported(Steinberg::kPlatformTypeX11EmbedWindowID) != Steinberg::kResultTrue) {
+  return OpenView(view, error);
+}
+
+std::unique_ptr<EditorSession> EditorSession::OpenView(Steinberg::IPlugView* view, std::string& error) {
+  if (view == nullptr) {
+    error = "no view";
+    return nullptr;
+  }
+  std::unique_ptr<EditorSession> s(new EditorSession());
+  s->view_ = view;
+  if (s->view_->isPlatformTypeSupported(Steinberg::kPlatformTypeX11EmbedWindowID) !=
+      Steinberg::kResultTrue) {
     error = "the view does not take X11EmbedWindowID";
     return nullptr;
   }
   Steinberg::ViewRect size;
   s->view_->getSize(&size);
-  s->window_ = HostWindow::Create(std::max(1, size.getWidth()), std::max(1, size.getHeight()), error);
+  s->window_ =
+      HostWindow::Create(std::max(1, size.getWidth()), std::max(1, size.getHeight()), error);
   if (!s->window_) return nullptr;
   s->view_->setFrame(s.get());
   if (s->view_->attached(reinterpret_cast<void*>(s->window_->Id()),
@@ -222,7 +237,9 @@ std::unique_ptr<EditorSession> EditorSession::Open(HostInstance& instance, std::
   return s;
 }
 
-EditorSession::~EditorSession() { Close(); }
+EditorSession::~EditorSession() {
+  Close();
+}
 
 void EditorSession::Close() {
   if (view_ == nullptr) return;
@@ -256,15 +273,18 @@ tresult EditorSession::resizeView(Steinberg::IPlugView* view, Steinberg::ViewRec
   return kResultOk;
 }
 
-bool WritePngArgb(const std::string& path, const std::vector<uint32_t>& argb, int width, int height) {
-  if (width <= 0 || height <= 0 || argb.size() < static_cast<size_t>(width) * static_cast<size_t>(height))
+bool WritePngArgb(const std::string& path, const std::vector<uint32_t>& argb, int width,
+                  int height) {
+  if (width <= 0 || height <= 0 ||
+      argb.size() < static_cast<size_t>(width) * static_cast<size_t>(height))
     return false;
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   cairo_surface_flush(s);
   unsigned char* data = cairo_image_surface_get_data(s);
   const int stride = cairo_image_surface_get_stride(s);
   for (int j = 0; j < height; ++j)
-    std::memcpy(data + j * stride, argb.data() + static_cast<size_t>(j) * static_cast<size_t>(width),
+    std::memcpy(data + j * stride,
+                argb.data() + static_cast<size_t>(j) * static_cast<size_t>(width),
                 static_cast<size_t>(width) * 4);
   cairo_surface_mark_dirty(s);
   const bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;

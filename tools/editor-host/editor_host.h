@@ -79,6 +79,8 @@ class EditorSession final : public Steinberg::IPlugFrame {
  public:
   // Creates the view, checks the platform type, sets the frame, attaches, sizes the window.
   static std::unique_ptr<EditorSession> Open(HostInstance& instance, std::string& error);
+  // The same for a view made some other way; the session takes over the reference.
+  static std::unique_ptr<EditorSession> OpenView(Steinberg::IPlugView* view, std::string& error);
   ~EditorSession();
   EditorSession(const EditorSession&) = delete;
   EditorSession& operator=(const EditorSession&) = delete;
@@ -106,6 +108,7 @@ class EditorSession final : public Steinberg::IPlugFrame {
 };
 
 // Writes ARGB32 pixels as a PNG; false on failure.
-bool WritePngArgb(const std::string& path, const std::vector<uint32_t>& argb, int width, int height);
+bool WritePngArgb(const std::string& path, const std::vector<uint32_t>& argb, int width,
+                  int height);
 
 }  // namespace ostrel::host

@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
     } else if (a == "--screenshot" && i + 1 < argc) {
       screenshot = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: %s --bundle PATH [--seconds S] [--screenshot OUT.png]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s --bundle PATH [--seconds S] [--screenshot OUT.png]\n",
+                   argv[0]);
       return 2;
     }
   }
@@ -51,7 +52,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("editor open: %dx%d, %d fd handlers, %d timers\n", session->Window().Width(),
-              session->Window().Height(), session->Loop().HandlerCount(), session->Loop().TimerCount());
+              session->Window().Height(), session->Loop().HandlerCount(),
+              session->Loop().TimerCount());
   std::fflush(stdout);
   do {
     session->Loop().RunFor(forever ? 3600.0 : seconds);
