@@ -9,6 +9,7 @@
 #include "core/midi_mapping.h"
 #include "core/settings.h"
 #include "core/state_chunk.h"
+#include "editor/layout.h"
 #include "platform/os/process_lock.h"
 
 namespace ostrel {
@@ -20,7 +21,7 @@ iplug::Config OstrelConfig() {
   c.channelIOStr = "0-2";
   c.pluginName = "Ostrel";
   c.productName = "Ostrel";
-  c.mfrName = "Qlwk";
+  c.mfrName = "Quillworks";
   c.vendorVersion = 0x00010101;
   c.uniqueID = iplug::FourCharCode("Ostl");
   c.mfrID = iplug::FourCharCode("Qlwk");
@@ -56,7 +57,7 @@ Ostrel::Ostrel() : iplug::IPlugVST3(OstrelConfig()) {
                       static_cast<int>(kEditorBaseWidth * kEditorMaxScale),
                       static_cast<int>(kEditorBaseHeight * kEditorMinScale),
                       static_cast<int>(kEditorBaseHeight * kEditorMaxScale));
-  // The make-graphics and layout hooks stay empty until the editor exists; no view is offered.
+  InstallEditorHooks(*this);
 }
 
 Ostrel::~Ostrel() {

@@ -27,12 +27,8 @@ void BuildEditorLayout(iplug::igraphics::IGEditorDelegate&, iplug::igraphics::IG
 void InstallEditorHooks(iplug::igraphics::IGEditorDelegate& plugin) {
   iplug::igraphics::IGEditorDelegate* p = &plugin;
   plugin.MakeGraphicsHook = [p]() -> iplug::igraphics::IGraphics* {
-    // UI thread only: the first editor of the process reads the saved settings.
-    static bool loaded = false;
-    if (!loaded) {
-      loaded = true;
-      LoadUiConfig();
-    }
+    // UI thread. The settings are normally read when the first instance was built already.
+    LoadUiConfigOnce();
     return iplug::igraphics::CreateWindowGraphics(*p, kEditorWidth, kEditorHeight, kEditorFps,
                                                   UiScale);
   };

@@ -22,3 +22,8 @@ echo "== the host's view of the installed plug-in"
 "$host" --bundle "$dest" --info
 echo "== demo"
 "$host" --bundle "$dest" --render "$root/out/demo.wav" --seconds 4 --rate 48000 --notes "$phrase"
+# A quick measurement of what was rendered: its length, peak and loudness.
+if command -v sox > /dev/null; then
+  echo "== measured"
+  sox "$root/out/demo.wav" -n stat 2>&1 | grep -E "^(Length|Maximum amplitude|Minimum amplitude|RMS +amplitude)"
+fi

@@ -42,6 +42,41 @@ void EncodeUtf8(char32_t cp, char* out) {
   }
 }
 
+// While alive, X errors on our own connection are ignored (Xlib's default handler would end the
+// host's process); errors on other connections go to the handler that was installed before.
+// Errors are asynchronous, so the scope syncs before it restores the host's handler.
+class XErrorScope {
+ public:
+  explicit XErrorScope(Display* dpy) : dpy_(dpy) {
+    outer_ = current_;
+    current_ = this;
+    previous_ = XSetErrorHandler(&Handle);
+  }
+  ~XErrorScope() {
+    XSync(dpy_, False);
+    XSetErrorHandler(previous_);
+    current_ = outer_;
+  }
+  XErrorScope(const XErrorScope&) = delete;
+  XErrorScope& operator=(const XErrorScope&) = delete;
+
+ private:
+  static int Handle(Display* dpy, XErrorEvent* error) {
+    for (XErrorScope* s = current_; s != nullptr; s = s->outer_)
+      if (s->dpy_ == dpy) return 0;
+    XErrorScope* innermost = current_;
+    return innermost != nullptr && innermost->previous_ != nullptr
+               ? innermost->previous_(dpy, error)
+               : 0;
+  }
+
+  // UI thread only, like every X call here.
+  static inline XErrorScope* current_ = nullptr;
+  Display* dpy_;
+  XErrorScope* outer_ = nullptr;
+  XErrorHandler previous_ = nullptr;
+};
+
 MouseMods ModsFromState(unsigned int state) {
   MouseMods m;
   m.left = (state & Button1Mask) != 0;
@@ -160,13 +195,10 @@ std::unique_ptr<X11Window> X11Window::Create(unsigned long parent, IGraphics& gr
 
 bool X11Window::Open(unsigned long parent) {
   Display* dpy = Dpy(display_);
+  XErrorScope errors(dpy);
   XWindowAttributes parentAttrs;
-  // A bad parent id raises an X error; catch it by checking the attributes first.
-  auto* oldHandler = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-  const Status ok = XGetWindowAttributes(dpy, parent, &parentAttrs);
-  XSync(dpy, False);
-  XSetErrorHandler(oldHandler);
-  if (ok == 0) return false;
+  // A bad parent id is an X error: found here, before anything is made.
+  if (XGetWindowAttributes(dpy, parent, &parentAttrs) == 0) return false;
 
   const int w = std::max(1, graphics_.TargetPixelWidth());
   const int h = std::max(1, graphics_.TargetPixelHeight());
@@ -202,14 +234,17 @@ bool X11Window::Open(unsigned long parent) {
 X11Window::~X11Window() {
   Display* dpy = Dpy(display_);
   if (dpy == nullptr) return;
-  if (image_ != nullptr) {
-    auto* img = static_cast<XImage*>(image_);
-    img->data = nullptr;  // the pixels are cairo's
-    XDestroyImage(img);
+  {
+    XErrorScope errors(dpy);
+    if (image_ != nullptr) {
+      auto* img = static_cast<XImage*>(image_);
+      img->data = nullptr;  // the pixels are cairo's
+      XDestroyImage(img);
+    }
+    if (blankCursor_ != 0) XFreeCursor(dpy, blankCursor_);
+    if (gc_ != nullptr) XFreeGC(dpy, static_cast<GC>(gc_));
+    if (window_ != 0) XDestroyWindow(dpy, window_);
   }
-  if (blankCursor_ != 0) XFreeCursor(dpy, blankCursor_);
-  if (gc_ != nullptr) XFreeGC(dpy, static_cast<GC>(gc_));
-  if (window_ != 0) XDestroyWindow(dpy, window_);
   XCloseDisplay(dpy);
 }
 
@@ -219,9 +254,9 @@ int X11Window::ConnectionFd() const {
 
 void X11Window::SetPixelSize(int width, int height) {
   if (width <= 0 || height <= 0) return;
+  XErrorScope errors(Dpy(display_));
   XResizeWindow(Dpy(display_), window_, static_cast<unsigned>(width),
                 static_cast<unsigned>(height));
-  XFlush(Dpy(display_));
 }
 
 void X11Window::RequestHostResize(int pixelWidth, int pixelHeight) {
@@ -233,6 +268,7 @@ void X11Window::PresentRects(const std::vector<IRECT>& pixelRects) {
   Display* dpy = Dpy(display_);
   cairo_surface_t* surface = graphics_.TargetSurface();
   if (surface == nullptr) return;
+  XErrorScope errors(dpy);
   cairo_surface_flush(surface);
   const int w = cairo_image_surface_get_width(surface);
   const int h = cairo_image_surface_get_height(surface);
@@ -261,7 +297,6 @@ void X11Window::PresentRects(const std::vector<IRECT>& pixelRects) {
     XPutImage(dpy, window_, static_cast<GC>(gc_), img, x0, y0, x0, y0,
               static_cast<unsigned>(x1 - x0), static_cast<unsigned>(y1 - y0));
   }
-  XFlush(dpy);
 }
 
 void X11Window::PresentAll() {
@@ -272,6 +307,7 @@ void X11Window::PresentAll() {
 void X11Window::HideCursor(bool hide) {
   Display* dpy = Dpy(display_);
   if (hide == cursorLocked_) return;
+  XErrorScope errors(dpy);
   cursorLocked_ = hide;
   if (hide) {
     const float s = graphics_.GetDrawScale();
@@ -283,7 +319,6 @@ void X11Window::HideCursor(bool hide) {
   } else {
     XUndefineCursor(dpy, window_);
   }
-  XFlush(dpy);
 }
 
 void X11Window::PointerAt(int px, int py, float& x, float& y) const {
@@ -294,6 +329,7 @@ void X11Window::PointerAt(int px, int py, float& x, float& y) const {
 
 void X11Window::ProcessEvents() {
   Display* dpy = Dpy(display_);
+  XErrorScope errors(dpy);
   while (XPending(dpy) > 0) {
     XEvent ev;
     XNextEvent(dpy, &ev);
@@ -374,6 +410,10 @@ void X11Window::HandleEvent(void* event) {
       graphics_.OnMouseMove(x, y, mods);
       break;
     }
+    case MappingNotify:
+      // The user changed the keyboard layout: look keys up afresh.
+      XRefreshKeyboardMapping(&ev.xmapping);
+      break;
     case LeaveNotify:
       if (ev.xcrossing.mode == NotifyNormal && !cursorLocked_) graphics_.OnMouseOut();
       break;
@@ -386,9 +426,9 @@ void X11Window::HandleEvent(void* event) {
       // Shift, Ctrl and Alt alone are modifiers of other keys, not keys of the editor.
       const bool modifierOnly = IsModifierKey(base);
       const IKeyPress key = TranslateXKey(base, typed, ev.xkey.state);
-      const bool used = !modifierOnly && (ev.type == KeyPress
-                                              ? graphics_.OnKeyDown(pointerX_, pointerY_, key)
-                                              : graphics_.OnKeyUp(pointerX_, pointerY_, key));
+      const bool used =
+          !modifierOnly && (ev.type == KeyPress ? graphics_.OnKeyDown(pointerX_, pointerY_, key)
+                                                : graphics_.OnKeyUp(pointerX_, pointerY_, key));
       if (!used && parent_ != 0) {
         // Nobody in the editor took it: hand it back to the host's window.
         XEvent fwd = ev;

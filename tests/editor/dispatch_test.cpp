@@ -74,6 +74,28 @@ TEST(Dispatch, PressGoesToTheLastAttachedVisibleControlThatTakesTheMouse) {
   }
 }
 
+TEST(Dispatch, ResizeHandleComesBeforeControlsAndRescalesTheEditor) {
+  std::vector<std::string> events;
+  EditorHarness h([&](IGraphics& g) {
+    g.InstallResizeHandle(20.f);
+    g.SetEditorScaleLimits(0.75f, 2.f);
+    g.AttachUntaggedControl(std::make_unique<LoggingControl>("panel", g.EditorBounds(), events));
+  });
+  // Dragged from the corner to (1116, 520): the smaller ratio (0.75) decides.
+  h.Drag(1484, 676, 1116, 520, 6);
+  EXPECT_TRUE(events.empty());
+  EXPECT_FLOAT_EQ(h.G().GetDrawScale(), 0.75f);
+  EXPECT_EQ(h.G().TargetPixelWidth(), 1116);
+  EXPECT_EQ(h.G().TargetPixelHeight(), 510);
+  // Beyond the limits the scale stops at them.
+  h.Drag(1484, 676, 5000, 5000, 6);
+  EXPECT_FLOAT_EQ(h.G().GetDrawScale(), 2.f);
+  // Off the handle's triangle the press goes to the control beneath.
+  h.Click(1470, 662);
+  const std::vector<std::string> expected = {"panel press 1470 662", "panel release 1470 662"};
+  EXPECT_EQ(events, expected);
+}
+
 TEST(Dispatch, PressAndReleaseOfAParameterControlAreFramedInOneGesture) {
   Scene s;
   s.h->Drag(60, 60, 60, 30, 3);

@@ -32,36 +32,36 @@ using ostrel::host::EditorSession;
 using ostrel::host::HostInstance;
 using ostrel::host::HostModule;
 
-bool Exists(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0;
-}
-
 // An Xvfb server of our own on a free display, for the whole test program.
 class XvfbServer {
  public:
+  // Xvfb picks a free display itself and tells us its number, so parallel tests never share.
   bool Start() {
-    for (int n = 71; n < 120; ++n) {
-      const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-      if (Exists(lock) || Exists(socket)) continue;
-      const std::string display = ":" + std::to_string(n);
-      pid_ = fork();
-      if (pid_ == 0) {
-        execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1920x1200x24", "-nolisten", "tcp",
-               "-noreset", static_cast<char*>(nullptr));
-        _exit(127);
-      }
-      for (int i = 0; i < 100 && !Exists(socket); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      if (!Exists(socket)) {
-        Stop();
-        continue;
-      }
-      setenv("DISPLAY", display.c_str(), 1);
-      return true;
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1200x24", "-nolisten",
+             "tcp", "-noreset", static_cast<char*>(nullptr));
+      _exit(127);
     }
-    return false;
+    close(fds[1]);
+    if (pid_ < 0) {
+      close(fds[0]);
+      return false;
+    }
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) {
+      Stop();
+      return false;
+    }
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    return true;
   }
   void Stop() {
     if (pid_ <= 0) return;
@@ -238,6 +238,21 @@ TEST_F(EditorInXvfb, DISABLED_ClickingThePowerButtonChangesItsParameter) {
   for (const auto& c : instance_->Handler().calls)
     performed = performed || (c.what == "perform" && c.id == 50);
   EXPECT_TRUE(performed);
+}
+
+TEST(ViewInXvfb, AttachingToAWindowThatDoesNotExistFailsCleanly) {
+  if (!XvfbUp()) GTEST_SKIP() << "Xvfb could not be started";
+  RecordingDelegate delegate;
+  delegate.MakeGraphicsHook = [&delegate] {
+    return iplug::igraphics::CreateWindowGraphics(delegate, 1488, 680, 60, 1.f);
+  };
+  Steinberg::IPlugView* view = iplug::igraphics::MakePlugView(delegate);
+  // An X error on the editor's connection must not end the process.
+  EXPECT_EQ(view->attached(reinterpret_cast<void*>(0x3FFFFFF), "X11EmbedWindowID"),
+            Steinberg::kResultFalse);
+  EXPECT_EQ(delegate.GetUI(), nullptr);
+  EXPECT_EQ(view->removed(), Steinberg::kResultFalse);
+  view->release();
 }
 
 // The graphics layer's own view in this process, on a recording stand-in for the plug-in, with

@@ -86,12 +86,17 @@ TEST(OstrelFactory, CreatesInstancesForEveryInterfaceOfTheComponent) {
   factory->release();
 }
 
-TEST(Ostrel, InstanceHasNoViewUntilTheEditorExists) {
+TEST(Ostrel, OffersAnX11EditorViewAndNoOther) {
   FUnknown* unknown = ostrel::NewPluginInstance();
   ASSERT_NE(unknown, nullptr);
   auto* controller = QueryInterfaceOf<Vst::IEditController>(unknown);
   ASSERT_NE(controller, nullptr);
-  EXPECT_EQ(controller->createView("editor"), nullptr);
+  EXPECT_EQ(controller->createView("no such view"), nullptr);
+  IPlugView* view = controller->createView("editor");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->isPlatformTypeSupported("X11EmbedWindowID"), kResultTrue);
+  EXPECT_NE(view->isPlatformTypeSupported("HWND"), kResultTrue);
+  view->release();
   controller->release();
   unknown->release();
 }
