@@ -6,8 +6,10 @@
 namespace ostrel {
 
 // Continuous parameters are float64 in their parameter range, enumerations and integer
-// parameters int32 (truncated toward zero), "Power Off" a bool. Out-of-range values are
-// clamped where the engine uses them, so a damaged patch never leaves the defined range.
+// parameters int32 (truncated toward zero), "Power Off" a bool. The parameters keep every field
+// in its range; the engine clamps only some of them (rates, envelope times, resonance, unit,
+// poly voices, ranges and waves) and uses the rest as they are, so a negative "Volume" or
+// "Phones" would give a NaN level.
 struct Patch {
   double lfoRate = 0.6;   // 0..1
   int32_t lfoShape = 0;   // 0 triangle, 1 square (up), 2 noise, other sample & hold

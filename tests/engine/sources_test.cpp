@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "engine/key_assign.h"
 #include "engine/synth_engine.h"
 #include "tests/engine/engine_test_support.h"
 
@@ -71,6 +72,77 @@ TEST(Sources, VcoTwoPitchFollowsRangeAndDetune) {
     const double expected = NoteToOscillatorHz(tc.expectedNote);
     EXPECT_NEAR(test::ZeroCrossingHz(out.left, 48000.0, 24000), expected, expected * 2e-4)
         << tc.range << " " << tc.detune;
+  }
+}
+
+// An uncalibrated unit is out of tune by its tolerances (scale error away from note 60 and a
+// fixed offset, different on each oscillator); a cold unit plays VCO I flat and VCO II sharp.
+TEST(Sources, UncalibratedAndColdUnitsDetuneEachOscillatorByItsOwnAmount) {
+  const UnitTolerances t = ComputeUnitTolerances(1);
+  // Warm-up fades with a 90 s constant; the measured window is centred near 1.25 s.
+  const double w = std::exp(-1.25 / 90.0);
+  struct Case {
+    const char* what;
+    int vco;
+    int key;
+    double uncalibrated;
+    double warmUp;
+    double expectedNote;
+  };
+  const Case cases[] = {
+      {"VCO I offset", 1, 60, 1.0, 0.0, 60.0 + t.t[0] * 0.06},
+      {"VCO I scale", 1, 84, 1.0, 0.0, 84.0 + 24.0 * t.t[2] * 0.08 / 12.0 + t.t[0] * 0.06},
+      {"VCO I half depth", 1, 84, 0.5, 0.0, 84.0 + 0.5 * (24.0 * t.t[2] * 0.08 / 12.0 + t.t[0] * 0.06)},
+      {"VCO II offset", 2, 60, 1.0, 0.0, 60.0 + t.t[1] * 0.14},
+      {"VCO II scale", 2, 36, 1.0, 0.0, 36.0 - 24.0 * t.t[3] * 0.08 / 12.0 + t.t[1] * 0.14},
+      {"VCO I cold", 1, 60, 0.0, 1.0, 60.0 - 0.35 * w},
+      {"VCO II cold", 2, 60, 0.0, 1.0, 60.0 + 0.2 * w},
+  };
+  for (const Case& tc : cases) {
+    SynthEngine engine;
+    Patch p = test::SteadyPatch();
+    if (tc.vco == 2) {
+      p.mixVco1 = 0.0;
+      p.mixVco2 = 1.0;
+      p.vco2Wave = 0;
+    }
+    p.uncalibrated = tc.uncalibrated;
+    p.warmUp = tc.warmUp;
+    test::StartEngine(engine, p);
+    NoteOn(engine, tc.key, 100);
+    const test::Stereo out = test::Render(engine, 96000);
+    const double expected = NoteToOscillatorHz(tc.expectedNote);
+    EXPECT_NEAR(test::ZeroCrossingHz(out.left, 48000.0, 24000), expected, expected * 1e-4)
+        << tc.what;
+  }
+}
+
+// The wheel adds the modulator to both pitches, scaled by "Wheel > Vibrato".
+TEST(Sources, WheelVibratoFollowsTheModulator) {
+  struct Case {
+    double wheel;
+    double amount;
+    double raisedBy;  // semitones while the square is up
+  };
+  for (const Case tc : {Case{1.0, 1.0, 1.0}, Case{1.0, 0.5, 0.5}, Case{0.5, 1.0, 0.5},
+                        Case{0.0, 1.0, 0.0}, Case{1.0, 0.0, 0.0}}) {
+    SynthEngine engine;
+    Patch p = test::SteadyPatch();
+    p.lfoShape = 1;   // square (up): 0..1
+    p.lfoRate = 0.0;  // 0.7 Hz
+    p.wheelToVibrato = tc.amount;
+    test::StartEngine(engine, p);
+    SetModWheel(engine, tc.wheel);
+    NoteOn(engine, 48, 100);
+    const test::Stereo out = test::Render(engine, 66000);
+    const double up = test::ZeroCrossingHz(
+        std::vector<double>(out.left.begin() + 4800, out.left.begin() + 30000), 48000.0);
+    const double down = test::ZeroCrossingHz(
+        std::vector<double>(out.left.begin() + 40000, out.left.begin() + 66000), 48000.0);
+    const double expectedUp = NoteToOscillatorHz(48.0 + tc.raisedBy);
+    EXPECT_NEAR(up, expectedUp, expectedUp * 2e-4) << tc.wheel << " " << tc.amount;
+    EXPECT_NEAR(down, NoteToOscillatorHz(48.0), NoteToOscillatorHz(48.0) * 2e-4)
+        << tc.wheel << " " << tc.amount;
   }
 }
 

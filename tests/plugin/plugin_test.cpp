@@ -169,6 +169,7 @@ TEST(Ostrel, HostWindowResizeScalesTheOpenEditor) {
       plug->SetEditorControls(&editor);
       return reinterpret_cast<iplug::igraphics::IGraphics*>(&graphics);
     };
+    plug->LayoutHook = [](iplug::igraphics::IGraphics*) {};  // nothing to lay out on a stand-in
     ASSERT_NE(plug->OpenEditor(), nullptr);
     plug->HandleHostWindowResize(c.width, c.height);
     ASSERT_EQ(editor.resizes.size(), 1u);

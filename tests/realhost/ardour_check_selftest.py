@@ -14,6 +14,7 @@ import sys
 import tempfile
 import unittest
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.environ.get("OSTREL_SOURCE_DIR",
                                                os.path.join(os.path.dirname(__file__), "..", "..")),
                                 "tools", "ardour"))
@@ -90,7 +91,9 @@ class RenderChecks(unittest.TestCase):
         channels = render()
         for kind in ("pcm16", "pcm24", "float32"):
             with self.subTest(kind=kind):
-                self.assertEqual(len(self.analyse(channels, kind)), len(ac.NOTES))
+                mono = self.analyse(channels, kind)
+                self.assertEqual(len(mono), len(channels[0]))
+                self.assertLess(max(abs(a - b) for a, b in zip(mono, channels[0])), 1e-4)
 
     def test_faults_are_refused(self):
         second_start = int(ac.NOTES[1][1] * ac.BEAT_SECONDS * RATE)
@@ -123,6 +126,39 @@ class RenderChecks(unittest.TestCase):
                      for i in range(8000)]
                 self.assertAlmostEqual(12 * math.log2(ac.estimate_pitch_hz(x, RATE) / hz), 0.0,
                                        delta=0.05)
+
+
+def tone_track(brightness_at):
+    """Mono render of the test notes whose harmonic content follows brightness_at(t) (0..1)."""
+    frames = int(ac.TOTAL_BEATS * ac.BEAT_SECONDS * RATE)
+    x = [0.0] * frames
+    for note, start, length in ac.NOTES:
+        hz = ac.note_hz(note)
+        for i in range(int(start * ac.BEAT_SECONDS * RATE), int((start + length) * ac.BEAT_SECONDS * RATE)):
+            t = i / RATE
+            roll = 0.2 + 0.8 * brightness_at(t)  # harmonic h has amplitude roll ** (h - 1)
+            x[i] = 0.2 * sum(roll ** (h - 1) * math.sin(2 * math.pi * hz * h * t) for h in range(1, 9))
+    return x
+
+
+class CutoffChecks(unittest.TestCase):
+    def test_automation_must_hold_then_step(self):
+        step = ac.AUTOMATION_STEP_BEAT * ac.BEAT_SECONDS
+        default = tone_track(lambda t: 0.5)
+        darker = tone_track(lambda t: 0.1)
+        good = tone_track(lambda t: 0.1 if t < step else 0.9)
+        ac.check_automation(default, darker, good)
+        cases = [
+            ("lane ignored", darker, "did not brighten"),
+            ("lane never held the set value", tone_track(lambda t: 0.9), "does not sound as set"),
+            ("step a quarter note late", tone_track(lambda t: 0.1 if t < step + 0.25 else 0.9),
+             "did not brighten"),
+        ]
+        for name, automated, reason in cases:
+            with self.subTest(name):
+                with self.assertRaises(ac.CheckFailed) as caught:
+                    ac.check_automation(default, darker, automated)
+                self.assertIn(reason, str(caught.exception))
 
 
 SCAN_OK = """[Info]: Scanning: /tmp/x/vst3/Ostrel.vst3

@@ -8,9 +8,10 @@
       Scans, then plays notes of known pitch through the instrument in an ardour7-lua session,
       exports WAVs and checks them: sound where the notes are, at their pitch, silence
       elsewhere, no absurd samples. With Ostrel it also sets "Cutoff" from Lua (the sound must
-      darken), saves, reopens the session in a new process and checks the value and the sound
-      were kept. Ardour itself sometimes crashes or corrupts a render, so a failed attempt is
-      retried in a fresh session folder, up to three attempts.
+      darken), plays a "Cutoff" automation lane (the sound must follow it), saves, reopens the
+      session in a new process and checks the value and the sound were kept. Ardour itself
+      sometimes crashes or corrupts a render, so a failed attempt is retried in a fresh
+      session folder, up to three attempts.
 
 Everything runs in a scratch folder with HOME pointed into it; the real home is never touched.
 Exit status: 0 pass, 1 fail, 2 the host tools are missing or the arguments are wrong.
@@ -45,6 +46,12 @@ CUTOFF_VALUE = 0.2  # a darker setting than the default 0.55
 # Two oscillators at one pitch sum to any phase offset; near antiphase the odd harmonics cancel
 # and the note measures an octave high. One oscillator keeps the pitch unambiguous.
 OSTREL_SETUP = "Mix VCO II=0"
+# An automation lane on "Cutoff": CUTOFF_VALUE, then a step up in the middle of the second note.
+AUTOMATION_HIGH = 0.9
+AUTOMATION_STEP_BEAT = NOTES[1][1] + 0.5 * NOTES[1][2]
+AUTOMATION = (f"Cutoff={CUTOFF_VALUE}@0,{CUTOFF_VALUE}@{AUTOMATION_STEP_BEAT:g},"
+              f"{AUTOMATION_HIGH}@{AUTOMATION_STEP_BEAT + 0.002:g},{AUTOMATION_HIGH}@{TOTAL_BEATS:g}")
+AUTOMATION_MARGIN_S = 0.05  # Ardour applies automation per processing block, not per sample
 
 RELEASE_ALLOWANCE_S = 0.3  # the sound may ring on this long after a note ends
 SOUND_RMS = 0.003          # a note's sustain is louder than this (about -50 dBFS)
@@ -254,7 +261,7 @@ def check_samples(path, channels):
 
 
 def analyse_render(path, notes=NOTES, total_beats=TOTAL_BEATS):
-    """Checks one export; returns each note's sustain (mono) for comparing renders."""
+    """Checks one export; returns its mono mix for comparing renders."""
     rate, channels = read_wav(path)
     if rate != RATE or len(channels) != 2:
         raise CheckFailed(f"{path}: {len(channels)} channels at {rate} Hz, expected 2 at {RATE}")
@@ -280,7 +287,6 @@ def analyse_render(path, notes=NOTES, total_beats=TOTAL_BEATS):
         if level > SILENCE_RMS:
             raise CheckFailed(f"{path}: sound where there is no note, at {t:.2f} s (rms {level:.5f})")
 
-    segments = []
     for note, start, length in notes:
         t0, t1 = start * BEAT_SECONDS, (start + length) * BEAT_SECONDS
         sustain = mono[at(t0 + 0.05):at(t1 - 0.02)]
@@ -300,8 +306,7 @@ def analyse_render(path, notes=NOTES, total_beats=TOTAL_BEATS):
                               f"{note_hz(note):.1f} Hz ({off:+.2f} semitones)")
         log(f"  note {note} at {t0:.2f} s: onset {first / rate:.4f} s, {hz:.1f} Hz "
             f"({off:+.3f} st), rms {level:.4f}")
-        segments.append(sustain)
-    return segments
+    return mono
 
 
 # ---------------------------------------------------------------------------------------------
@@ -359,6 +364,41 @@ def lua_ok(lines, log_path):
         raise CheckFailed(f"session script did not finish (log {log_path})")
 
 
+def window(mono, t0, t1):
+    return mono[int(t0 * RATE):int(t1 * RATE)]
+
+
+def brightness_ratios(a, b, windows):
+    """Brightness of render b over that of render a, window by window."""
+    return [brightness(window(b, t0, t1)) / brightness(window(a, t0, t1)) for t0, t1 in windows]
+
+
+def sustain_windows():
+    return [(s * BEAT_SECONDS + 0.05, (s + l) * BEAT_SECONDS - 0.02) for _, s, l in NOTES]
+
+
+def check_automation(default, darker, automated):
+    """Before the step the lane holds the set value; after it, a brighter one than the default."""
+    step = AUTOMATION_STEP_BEAT * BEAT_SECONDS
+    before, after = [], []
+    for t0, t1 in sustain_windows():
+        if t1 < step - AUTOMATION_MARGIN_S:
+            before.append((t0, t1))
+        elif t0 > step + AUTOMATION_MARGIN_S:
+            after.append((t0, t1))
+        else:
+            before.append((t0, step - AUTOMATION_MARGIN_S))
+            after.append((step + AUTOMATION_MARGIN_S, t1))
+    held = brightness_ratios(darker, automated, before)
+    raised = brightness_ratios(default, automated, after)
+    log("  before the step, against the set render " + " ".join(f"{r:.3f}" for r in held))
+    log("  after the step, against the default " + " ".join(f"{r:.3f}" for r in raised))
+    if any(abs(r - 1.0) > 0.15 for r in held):
+        raise CheckFailed(f"automated Cutoff before its step does not sound as set (ratios {held})")
+    if min(raised) < 1.5:
+        raise CheckFailed(f"automated Cutoff did not brighten the sound after its step ({raised})")
+
+
 def attempt(env, folder, plugin, ptype, ostrel):
     notes = ",".join(f"{n}:{s:g}:{l:g}" for n, s, l in NOTES)
     settings = {
@@ -369,6 +409,7 @@ def attempt(env, folder, plugin, ptype, ostrel):
         "OSTREL_LUA_BEATS": f"{TOTAL_BEATS:g}",
         "OSTREL_LUA_PARAM": f"Cutoff={CUTOFF_VALUE}" if ostrel else "",
         "OSTREL_LUA_SETUP": OSTREL_SETUP if ostrel else "",
+        "OSTREL_LUA_AUTOMATION": AUTOMATION if ostrel else "",
     }
     out = os.path.join(folder, "session", "out")
     log_path = os.path.join(folder, "create.log")
@@ -391,10 +432,14 @@ def attempt(env, folder, plugin, ptype, ostrel):
         raise CheckFailed(f"Cutoff was not set from Lua: {set_line!r}")
     log(f" Cutoff {float(m.group(1)):.3f} -> {float(m.group(2)):.3f}:")
     darker = analyse_render(os.path.join(out, "param.wav"))
-    ratios = [brightness(p) / brightness(d) for d, p in zip(default, darker)]
-    log("  brightness ratios " + " ".join(f"{r:.3f}" for r in ratios))
-    if max(ratios) > 0.7:
+    ratios = brightness_ratios(default, darker, sustain_windows())
+    log("  brightness against the default " + " ".join(f"{r:.3f}" for r in ratios))
+    # Measured 0.52 to 0.64 here; a Cutoff that does not reach the sound stays near 1.
+    if max(ratios) > 0.8:
         raise CheckFailed(f"lowering Cutoff did not darken the sound (ratios {ratios})")
+    log(f" Cutoff automated, {CUTOFF_VALUE} then {AUTOMATION_HIGH} from {AUTOMATION_STEP_BEAT:g} beats:")
+    automated = analyse_render(os.path.join(out, "automated.wav"))
+    check_automation(default, darker, automated)
 
     log_path = os.path.join(folder, "reopen.log")
     lines = run_lua(env, dict(settings, OSTREL_LUA_MODE="reopen"), log_path)
@@ -405,7 +450,7 @@ def attempt(env, folder, plugin, ptype, ostrel):
         raise CheckFailed(f"the reopened session lost Cutoff: {got!r}")
     log(f" reopened, Cutoff {float(m.group(1)):.3f}:")
     kept = analyse_render(os.path.join(out, "reopened.wav"))
-    again = [brightness(k) / brightness(p) for p, k in zip(darker, kept)]
+    again = brightness_ratios(darker, kept, sustain_windows())
     log("  brightness against the set render " + " ".join(f"{r:.3f}" for r in again))
     if any(abs(r - 1.0) > 0.15 for r in again):
         raise CheckFailed(f"the reopened session sounds different (ratios {again})")
@@ -414,6 +459,9 @@ def attempt(env, folder, plugin, ptype, ostrel):
 def session(args):
     ptype, _, plugin = args.instrument.partition(":")
     ptype = ptype.upper()
+    if ptype not in ("VST3", "LV2") or not plugin:
+        log(f'--instrument takes "vst3:NAME" or "lv2:URI", not {args.instrument!r}')
+        return 2
     ostrel = ptype == "VST3" and plugin == "Ostrel"
     root = tempfile.mkdtemp(prefix="ostrel-ardour-")
     passed = False
@@ -441,7 +489,7 @@ def session(args):
             break
         if passed:
             log(f"PASS: Ardour played {len(NOTES)} notes through {plugin}"
-                + (" and kept Cutoff across a reopen" if ostrel else ""))
+                + (", followed Cutoff set and automated, and kept it across a reopen" if ostrel else ""))
             return 0
         log(f"FAIL after {ATTEMPTS} attempts:")
         for r in reasons:

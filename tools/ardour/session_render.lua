@@ -12,7 +12,9 @@
 --   OSTREL_LUA_SETUP     optional "Name=value;Name=value": parameters set before recording
 --   OSTREL_LUA_PARAM     optional "Name=value": after the first export set that parameter
 --                        and export again; "reopen" reads it back
--- Exports land in OSTREL_LUA_DIR/out as default.wav, param.wav and reopened.wav.
+--   OSTREL_LUA_AUTOMATION  optional "Name=value@beat,value@beat,...": after saving, play that
+--                        parameter from an automation lane through these points and export
+-- Exports land in OSTREL_LUA_DIR/out as default.wav, param.wav, automated.wav and reopened.wav.
 -- Every step prints an "OSTREL-LUA" line; a good run ends with the line "OSTREL-LUA-OK".
 -- Ardour may hang or crash while tearing down after that: the caller judges by that line and
 -- the files, not by the exit code.
@@ -33,6 +35,7 @@ local plugin_type = os.getenv("OSTREL_LUA_TYPE") or "VST3"
 local total_beats = tonumber(os.getenv("OSTREL_LUA_BEATS") or "8")
 local param_text = os.getenv("OSTREL_LUA_PARAM") or ""
 local setup_text = os.getenv("OSTREL_LUA_SETUP") or ""
+local automation_text = os.getenv("OSTREL_LUA_AUTOMATION") or ""
 local session_name = "render"
 local track_name = "Instrument"
 local rate = 48000
@@ -61,13 +64,14 @@ local function instrument()
   return proc
 end
 
--- Ardour addresses a plug-in parameter by its index among the control ports.
+-- Ardour's Lua addresses a plug-in parameter by its index among the control ports; automation
+-- goes by the plug-in's own parameter index. Returns both.
 local function find_param(proc, label)
   local plug = proc:to_insert():plugin(0)
   local n = 0
   for j = 0, plug:parameter_count() - 1 do
     if plug:parameter_is_control(j) then
-      if plug:parameter_is_input(j) and plug:parameter_label(j) == label then return n end
+      if plug:parameter_is_input(j) and plug:parameter_label(j) == label then return n, j end
       n = n + 1
     end
   end
@@ -80,6 +84,27 @@ local function set_param(proc, name, value)
   local before = ARDOUR.LuaAPI.get_processor_param(proc, which, true)
   if not ARDOUR.LuaAPI.set_processor_param(proc, which, value) then fail("cannot set " .. name) end
   return before, ARDOUR.LuaAPI.get_processor_param(proc, which, true)
+end
+
+-- Replaces the parameter's automation lane with the points and plays it.
+local function automate(proc, text)
+  local name, points = text:match("^%s*(.-)%s*=(.+)$")
+  if not name then fail("bad OSTREL_LUA_AUTOMATION " .. text) end
+  local _, index = find_param(proc, name)
+  local param = Evoral.Parameter(ARDOUR.AutomationType.PluginAutomation, 0, index)
+  local control = proc:to_automatable():automation_control(param, true)
+  if control:isnil() then fail("no automation control for " .. name) end
+  local list = control:alist()
+  list:clear_list()
+  local count = 0
+  for value, beat in points:gmatch("([%-%d%.eE]+)@([%d%.]+)") do
+    local at = Temporal.timepos_t(math.floor(tonumber(beat) * samples_per_beat + 0.5))
+    list:add(at, tonumber(value), false, false)
+    count = count + 1
+  end
+  if count < 2 then fail("automation of " .. name .. " needs two points") end
+  control:set_automation_state(ARDOUR.AutoState.Play)
+  say("automation", name, count, "points")
 end
 
 local function export(name)
@@ -198,6 +223,10 @@ if mode == "create" then
     export("param")
   end
   save()
+  if automation_text ~= "" then
+    automate(instrument(), automation_text)
+    export("automated")
+  end
 elseif mode == "reopen" then
   if not load_session(dir, session_name) then fail("cannot load the session in " .. dir) end
   say("session", Session:path())
