@@ -1,0 +1,27 @@
+// The fixed tags under which the layout attaches controls, and the message tags the plug-in
+// sends to them, so both sides find each other without holding pointers.
+#pragma once
+
+namespace ostrel {
+
+// Controls attached under a tag; every other control is attached untagged.
+enum ControlTag : int {
+  TagPresetField = 4,  // the preset field: load result and preset name
+  TagBrowser = 5,      // the preset browser
+  TagUndo = 6,         // undo button: redrawn after an undo step
+  TagRedo = 7,         // redo button
+  TagSlotA = 12,       // A/B compare buttons: the current slot
+  TagSlotB = 13,
+  TagWelcome = 40,     // the welcome card
+  TagKeyboard = 41,    // the on-screen keyboard: held keys from the idle tick
+  TagRearPanel = 42,   // the rear panel, shown and hidden by its button
+};
+
+// Message tags of the plug-in's messages to tagged controls.
+enum ControlMessageTag : int {
+  MsgCurrentSlot = 0,     // to the A/B buttons: the current slot, a 32-bit int
+  MsgPresetResult = 112,  // to the preset field: 32-bit int, 1 success, 0 failure
+  MsgPresetName = 113,    // to the preset field: NUL-terminated UTF-8 name
+};
+
+}  // namespace ostrel
