@@ -6,6 +6,7 @@
 #include <new>
 
 #include "core/audio_driver.h"
+#include "core/idle_tick.h"
 #include "core/midi_mapping.h"
 #include "core/settings.h"
 #include "core/state_chunk.h"
@@ -63,6 +64,8 @@ Ostrel::Ostrel() : iplug::IPlugVST3(OstrelConfig()) {
 Ostrel::~Ostrel() {
   // The destructor runs on the editor thread, never on the worker.
   if (GenWorker.joinable()) GenWorker.join();
+  // A later instance at the same address must not inherit this one's requests.
+  CancelEditorRequests(*this);
   UndoStack.clear();
   RedoStack.clear();
 }

@@ -78,6 +78,10 @@ class Ostrel final : public iplug::IPlugVST3 {
   // UI thread.
   bool SnapEditorSize(int& width, int& height) override;
   void HandleHostWindowResize(int width, int height) override;
+  // UI thread: the idle tick and the editor's open and close hooks (core/idle_tick.cpp).
+  void HandleEditorOpened() override;
+  void HandleEditorClosing() override;
+  void TickIdle() override;
 
   // Members in their order; shared ones name their thread.
   std::thread GenWorker;                // none while idle

@@ -68,6 +68,34 @@ TEST(Envelope, PeriodicCyclesOnlyWithLowSustain) {
   }
 }
 
+// Decay runs from 1 toward sustain - 0.01 with a time constant of a quarter of the decay time,
+// and stops at the sustain level.
+TEST(Amplifier, DecayTimingThroughRender) {
+  for (double decay : {0.0, 0.35, 0.7}) {
+    for (double sustain : {0.2, 0.6}) {
+      SynthEngine engine;
+      Patch p;
+      p.vcaDecay = decay;
+      p.vcaSustain = sustain;
+      test::StartEngine(engine, p);
+      NoteOn(engine, 60, 100);
+      const Envelope& env = engine.voices[0].ampEnv;
+      int peakAt = -1;
+      int sustainAt = -1;
+      for (int i = 1; i <= 48000 * 4 && sustainAt < 0; ++i) {
+        test::Render(engine, 1);
+        if (peakAt < 0 && env.stage == kStageDecay) peakAt = i;
+        if (env.stage == kStageSustain) sustainAt = i;
+      }
+      const double decaySeconds = 0.01 * std::pow(1000.0, decay);
+      const double expected =
+          decaySeconds * 48000.0 * 0.25 * std::log((1.0 + 0.01 - sustain) / 0.01);
+      EXPECT_NEAR(sustainAt - peakAt, expected, 1.0) << decay << " " << sustain;
+      EXPECT_EQ(env.level, sustain) << decay << " " << sustain;
+    }
+  }
+}
+
 TEST(Amplifier, ReleaseTimingThroughRender) {
   for (double release : {0.0, 0.25, 0.5}) {
     SynthEngine engine;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -331,6 +332,27 @@ TEST(KeyAssign, TwoVoiceGlideMovesOnlyVcoOne) {
   EXPECT_LT(v.pitch1, 49.0);
   test::Render(engine, 48000);
   EXPECT_NEAR(v.pitch1, 60.0, 1e-3);
+}
+
+// Glide moves the pitch exponentially with a time constant of 0.002 x 300 ^ "Glide" seconds.
+TEST(KeyAssign, GlideTimeConstantFollowsTheGlideKnob) {
+  for (double glide : {0.2, 0.5, 0.8}) {
+    SynthEngine engine;
+    Patch p;
+    p.keyPriority = 0;  // last key
+    test::StartEngine(engine, p);
+    NoteOn(engine, 48, 100);  // no glide yet: the pitch jumps to 48
+    test::Render(engine, 64);
+    p.glide = glide;
+    ApplyPatch(engine, p);
+    NoteOn(engine, 60, 100);  // gate still open: glides from 48
+    const double tauSeconds = 0.002 * std::pow(300.0, glide);
+    const int32_t n = static_cast<int32_t>(std::lround(tauSeconds * 48000.0));
+    test::Render(engine, n);
+    const double moved = (engine.voices[0].pitch1 - 48.0) / 12.0;
+    EXPECT_NEAR(moved, 1.0 - std::exp(-1.0), 1e-3) << glide;
+    EXPECT_EQ(engine.voices[0].pitch2, engine.voices[0].pitch1) << "1-voice glides both";
+  }
 }
 
 TEST(KeyAssign, PolyStealWithGlideGlidesFromStolenNote) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/key_assign.h"
 #include "engine/synth_engine.h"
@@ -92,7 +94,8 @@ TEST(Sources, UncalibratedAndColdUnitsDetuneEachOscillatorByItsOwnAmount) {
   const Case cases[] = {
       {"VCO I offset", 1, 60, 1.0, 0.0, 60.0 + t.t[0] * 0.06},
       {"VCO I scale", 1, 84, 1.0, 0.0, 84.0 + 24.0 * t.t[2] * 0.08 / 12.0 + t.t[0] * 0.06},
-      {"VCO I half depth", 1, 84, 0.5, 0.0, 84.0 + 0.5 * (24.0 * t.t[2] * 0.08 / 12.0 + t.t[0] * 0.06)},
+      {"VCO I half depth", 1, 84, 0.5, 0.0,
+       84.0 + 0.5 * (24.0 * t.t[2] * 0.08 / 12.0 + t.t[0] * 0.06)},
       {"VCO II offset", 2, 60, 1.0, 0.0, 60.0 + t.t[1] * 0.14},
       {"VCO II scale", 2, 36, 1.0, 0.0, 36.0 - 24.0 * t.t[3] * 0.08 / 12.0 + t.t[1] * 0.14},
       {"VCO I cold", 1, 60, 0.0, 1.0, 60.0 - 0.35 * w},
@@ -143,6 +146,42 @@ TEST(Sources, WheelVibratoFollowsTheModulator) {
     EXPECT_NEAR(up, expectedUp, expectedUp * 2e-4) << tc.wheel << " " << tc.amount;
     EXPECT_NEAR(down, NoteToOscillatorHz(48.0), NoteToOscillatorHz(48.0) * 2e-4)
         << tc.wheel << " " << tc.amount;
+  }
+}
+
+// VCO II bends VCO I exponentially: a slow square on VCO II (its two levels 1.1 and -0.9 times
+// the square's gain 0.816) shifts VCO I up and down by those levels times the FM depth in octaves.
+TEST(Sources, FmFromASlowSquareMovesVcoOneBetweenTwoPitches) {
+  for (const double fm : {0.3, 0.2, 0.0}) {
+    SynthEngine engine;
+    Patch p = test::SteadyPatch();
+    p.vco1Range = 4;  // VCO I at key + 24
+    p.vco2Range = 0;  // VCO II at key - 28: about 6.9 Hz
+    p.vco2Detune = -1.0;
+    p.vco2Wave = 2;  // square, width 0.45
+    p.vco1Fm = fm;   // depth 2.5 x fm^2 octaves
+    test::StartEngine(engine, p);
+    NoteOn(engine, 24, 100);
+    const test::Stereo out = test::Render(engine, 96000);
+
+    // The frequency of every VCO I cycle from its upward zero crossings.
+    std::vector<double> cycles;
+    double last = -1.0;
+    for (size_t i = 24001; i < out.left.size(); ++i) {
+      if (out.left[i - 1] < 0.0 && out.left[i] >= 0.0) {
+        const double t =
+            static_cast<double>(i - 1) + out.left[i - 1] / (out.left[i - 1] - out.left[i]);
+        if (last >= 0.0) cycles.push_back(48000.0 / (t - last));
+        last = t;
+      }
+    }
+    std::sort(cycles.begin(), cycles.end());
+    const double low = cycles[cycles.size() / 10];
+    const double high = cycles[cycles.size() * 9 / 10];
+    const double depth = 2.5 * fm * fm;
+    const double base = NoteToOscillatorHz(48.0);
+    EXPECT_NEAR(high, base * std::pow(2.0, 1.1 * 0.816 * depth), base * 2e-3) << fm;
+    EXPECT_NEAR(low, base * std::pow(2.0, -0.9 * 0.816 * depth), base * 2e-3) << fm;
   }
 }
 

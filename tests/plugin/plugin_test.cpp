@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/ostrel.h"
+#include "platform/graphics/igraphics.h"
 
 namespace {
 
@@ -164,10 +165,12 @@ TEST(Ostrel, HostWindowResizeScalesTheOpenEditor) {
     ostrel::Ostrel* plug = new ostrel::Ostrel();
     FakeEditor editor;
     editor.screenScale = c.screen;
-    static int graphics;
     plug->MakeGraphicsHook = [&] {
+      // Real graphics, since the closing hook reads their scale; the stand-in takes the resize.
+      iplug::igraphics::IGraphics* g =
+          iplug::igraphics::CreateWindowGraphics(*plug, 1488, 680, 60, 1.0f);
       plug->SetEditorControls(&editor);
-      return reinterpret_cast<iplug::igraphics::IGraphics*>(&graphics);
+      return g;
     };
     plug->LayoutHook = [](iplug::igraphics::IGraphics*) {};  // nothing to lay out on a stand-in
     ASSERT_NE(plug->OpenEditor(), nullptr);
@@ -176,7 +179,7 @@ TEST(Ostrel, HostWindowResizeScalesTheOpenEditor) {
     EXPECT_EQ(editor.resizes[0].w, 1488);
     EXPECT_EQ(editor.resizes[0].h, 680);
     EXPECT_FLOAT_EQ(editor.resizes[0].scale, c.scale) << c.width << "x" << c.height;
-    plug->CloseEditor();
+    delete plug->CloseEditor();
     plug->release();
   }
 }

@@ -1,0 +1,163 @@
+// The idle tick, the editor's open and close hooks and the process-wide requests they carry out.
+#include "core/idle_tick.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/audio_driver.h"
+#include "core/control_tags.h"
+#include "core/ostrel.h"
+#include "core/settings.h"
+#include "platform/graphics/igraphics.h"
+#include "platform/graphics/window_services.h"
+#include "platform/os/steady_clock.h"
+
+namespace ostrel {
+
+DeferredOpenRequest PendingOpen;
+const iplug::igraphics::IGEditorDelegate* PendingRebuild = nullptr;
+
+namespace {
+
+DeferredOpener& InstalledOpener() {
+  static DeferredOpener opener;
+  return opener;
+}
+
+void OpenNow(DeferredOpenKind kind, const std::string& text) {
+  if (const DeferredOpener& opener = InstalledOpener()) {
+    opener(kind, text);
+    return;
+  }
+  if (kind == DeferredOpenKind::WebLink)
+    iplug::igraphics::OpenWebLink(text);
+  else if (kind == DeferredOpenKind::Folder)
+    iplug::igraphics::ShowInFileExplorer(text);
+}
+
+void ClearPendingOpen() {
+  PendingOpen.kind = DeferredOpenKind::None;
+  PendingOpen.text[0] = '\0';
+  PendingOpen.countdown = 0;
+  PendingOpen.owner = nullptr;
+}
+
+void SendCurrentSlot(Ostrel& plug) {
+  const int32_t slot = plug.CurrentSlot;
+  plug.SendControlMessage(TagSlotA, MsgCurrentSlot, sizeof slot, &slot);
+  plug.SendControlMessage(TagSlotB, MsgCurrentSlot, sizeof slot, &slot);
+}
+
+// The request runs at the tick whose countdown was 1 or less before it went down.
+void TickPendingOpen(Ostrel& plug) {
+  if (PendingOpen.owner != &plug || !plug.EditorIsOpen()) return;
+  const int before = PendingOpen.countdown--;
+  if (before > 1) return;
+  const DeferredOpenKind kind = PendingOpen.kind;
+  const std::string text = PendingOpen.text;
+  ClearPendingOpen();
+  // The opener may take the focus away: no control may stay held by the press that asked.
+  plug.GetUI()->ReleaseMouseCapture();
+  OpenNow(kind, text);
+}
+
+void TickPendingRebuild(Ostrel& plug) {
+  if (PendingRebuild != &plug || !plug.EditorIsOpen()) return;
+  PendingRebuild = nullptr;
+  iplug::igraphics::IGraphics* ui = plug.GetUI();
+  ui->RemoveEveryControl();
+  plug.RunLayoutHook();
+  plug.PushAllParamsToControls();
+  ui->MarkAllControlsDirty();
+  SyncEditorControls(plug);
+}
+
+void TickHeldKeys(Ostrel& plug) {
+  if (!plug.EditorIsOpen()) return;
+  iplug::igraphics::IControl* control = plug.GetUI()->ControlByTag(TagKeyboard);
+  auto* keyboard = dynamic_cast<HeldKeysDisplay*>(control);
+  if (keyboard == nullptr) return;
+  const double now = iplug::SteadyClockSeconds();
+  if (now - plug.LastSnapshotCopyTime > kSnapshotCopyIntervalSeconds) {
+    // A writer mid-block makes an attempt fail; after eight the previous copy stays.
+    for (int attempt = 0; attempt < 8; ++attempt)
+      if (CopyMeterSnapshot(plug, plug.MeterSnapshotCopy)) break;
+    plug.LastSnapshotCopyTime = now;
+  }
+  bool changed = false;
+  for (int word = 0; word < 4; ++word) {
+    const uint32_t held = plug.MeterSnapshotCopy.heldKeys[word];
+    if (keyboard->HeldKeyWord(word) == held) continue;
+    keyboard->StoreHeldKeyWord(word, held);
+    changed = true;
+  }
+  if (changed) control->MarkDirty(false);
+}
+
+}  // namespace
+
+void PostDeferredOpen(const iplug::igraphics::IGEditorDelegate& owner, DeferredOpenKind kind,
+                      std::string_view text) {
+  const size_t n = std::min(text.size(), static_cast<size_t>(DeferredOpenRequest::kTextCapacity - 1));
+  std::memcpy(PendingOpen.text, text.data(), n);
+  PendingOpen.text[n] = '\0';
+  PendingOpen.kind = kind;
+  PendingOpen.countdown = kDeferredOpenTicks;
+  PendingOpen.owner = &owner;
+}
+
+void SetDeferredOpener(DeferredOpener opener) {
+  InstalledOpener() = std::move(opener);
+}
+
+void CancelEditorRequests(const iplug::igraphics::IGEditorDelegate& owner) {
+  if (PendingRebuild == &owner) PendingRebuild = nullptr;
+  if (PendingOpen.owner == &owner) {
+    PendingOpen.owner = nullptr;
+    PendingOpen.kind = DeferredOpenKind::None;
+  }
+}
+
+void SyncEditorControls(Ostrel& plug) {
+  if (!plug.EditorIsOpen()) return;
+  SendCurrentSlot(plug);
+  plug.SendControlMessage(TagPresetField, MsgPresetName, static_cast<int>(plug.PresetName.size() + 1),
+                          plug.PresetName.c_str());
+}
+
+// UI thread, every 20 ms whether the editor is open or not. Called from the host's run loop:
+// nothing may escape.
+void Ostrel::TickIdle() {
+  try {
+    TickPendingOpen(*this);
+    TickPendingRebuild(*this);
+    TickHeldKeys(*this);
+    if (SlotChanged.exchange(false) && EditorIsOpen()) SendCurrentSlot(*this);
+  } catch (...) {
+  }
+}
+
+// UI thread: the editor was created and laid out.
+void Ostrel::HandleEditorOpened() {
+  PushAllParamsToControls();
+  SyncEditorControls(*this);
+}
+
+// UI thread: the editor is about to close; its graphics still exist.
+void Ostrel::HandleEditorClosing() {
+  if (const iplug::igraphics::IGraphics* ui = GetUI()) {
+    const float scale = ui->GetDrawScale();
+    if (std::fabs(scale - UiScale) > 0.004f && scale >= 0.75f && scale <= 2.f) {
+      UiScale = scale;
+      try {
+        SaveUiConfig();
+      } catch (...) {
+        // The scale stays in memory for the rest of the process.
+      }
+    }
+  }
+  CancelEditorRequests(*this);
+}
+
+}  // namespace ostrel
