@@ -12,9 +12,9 @@ enum ControlTag : int {
   TagRedo = 7,         // redo button
   TagSlotA = 12,       // A/B compare buttons: the current slot
   TagSlotB = 13,
-  TagWelcome = 40,     // the welcome card
-  TagKeyboard = 41,    // the on-screen keyboard: held keys from the idle tick
-  TagRearPanel = 42,   // the rear panel, shown and hidden by its button
+  TagWelcome = 40,    // the welcome card
+  TagKeyboard = 41,   // the on-screen keyboard: held keys from the idle tick
+  TagRearPanel = 42,  // the rear panel, shown and hidden by its button
 };
 
 // Message tags of the plug-in's messages to tagged controls.

@@ -99,7 +99,8 @@ void TickHeldKeys(Ostrel& plug) {
 
 void PostDeferredOpen(const iplug::igraphics::IGEditorDelegate& owner, DeferredOpenKind kind,
                       std::string_view text) {
-  const size_t n = std::min(text.size(), static_cast<size_t>(DeferredOpenRequest::kTextCapacity - 1));
+  const size_t n =
+      std::min(text.size(), static_cast<size_t>(DeferredOpenRequest::kTextCapacity - 1));
   std::memcpy(PendingOpen.text, text.data(), n);
   PendingOpen.text[n] = '\0';
   PendingOpen.kind = kind;
@@ -122,8 +123,8 @@ void CancelEditorRequests(const iplug::igraphics::IGEditorDelegate& owner) {
 void SyncEditorControls(Ostrel& plug) {
   if (!plug.EditorIsOpen()) return;
   SendCurrentSlot(plug);
-  plug.SendControlMessage(TagPresetField, MsgPresetName, static_cast<int>(plug.PresetName.size() + 1),
-                          plug.PresetName.c_str());
+  plug.SendControlMessage(TagPresetField, MsgPresetName,
+                          static_cast<int>(plug.PresetName.size() + 1), plug.PresetName.c_str());
 }
 
 // UI thread, every 20 ms whether the editor is open or not. Called from the host's run loop:

@@ -70,23 +70,29 @@ void SetupLoudnessMeter(LoudnessMeter& meter, double sampleRateHz) {
   meter.shortTermLufs = -120.0f;
 }
 
+namespace {
+
+// One biquad step in direct form I: y = b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2.
+double TickDirectFormOne(double b0, double b1, double b2, double a1, double a2, double& x1,
+                         double& x2, double& y1, double& y2, double x) {
+  const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+  x2 = x1;
+  x1 = x;
+  y2 = y1;
+  y1 = y;
+  return y;
+}
+
+}  // namespace
+
 double KWeightSample(LoudnessMeter& meter, int channel, double sample) {
   LoudnessMeter::ChannelHistory& h = meter.history[channel == 1 ? 1 : 0];
-  const double shelf = meter.shelfB0 * sample + meter.shelfB1 * h.shelfX1 +
-                       meter.shelfB2 * h.shelfX2 - meter.shelfA1 * h.shelfY1 -
-                       meter.shelfA2 * h.shelfY2;
-  h.shelfX2 = h.shelfX1;
-  h.shelfX1 = sample;
-  h.shelfY2 = h.shelfY1;
-  h.shelfY1 = shelf;
-  const double out = meter.highPassB0 * shelf + meter.highPassB1 * h.highPassX1 +
-                     meter.highPassB2 * h.highPassX2 - meter.highPassA1 * h.highPassY1 -
-                     meter.highPassA2 * h.highPassY2;
-  h.highPassX2 = h.highPassX1;
-  h.highPassX1 = shelf;
-  h.highPassY2 = h.highPassY1;
-  h.highPassY1 = out;
-  return out;
+  const double shelf = TickDirectFormOne(meter.shelfB0, meter.shelfB1, meter.shelfB2,
+                                         meter.shelfA1, meter.shelfA2, h.shelfX1, h.shelfX2,
+                                         h.shelfY1, h.shelfY2, sample);
+  return TickDirectFormOne(meter.highPassB0, meter.highPassB1, meter.highPassB2, meter.highPassA1,
+                           meter.highPassA2, h.highPassX1, h.highPassX2, h.highPassY1,
+                           h.highPassY2, shelf);
 }
 
 void EndLoudnessBlock(LoudnessMeter& meter) {

@@ -1,5 +1,7 @@
 // The idle tick and the editor hooks on real instances: deferred opens, rebuilds, the held-key
 // hand-over to the keyboard, the A/B refresh, and the scale saved when the editor closes.
+#include "core/idle_tick.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,7 +15,6 @@
 #include <vector>
 
 #include "core/control_tags.h"
-#include "core/idle_tick.h"
 #include "core/ostrel.h"
 #include "core/settings.h"
 #include "platform/graphics/igraphics.h"
@@ -93,12 +94,12 @@ struct TestLayout {
 
   void Build(IGraphics& g) {
     ++runs;
-    presetField = static_cast<MessageSink*>(
-        g.AttachTaggedControl(std::make_unique<MessageSink>(IRECT(10, 10, 200, 40)), ostrel::TagPresetField));
-    slotA = static_cast<MessageSink*>(
-        g.AttachTaggedControl(std::make_unique<MessageSink>(IRECT(210, 10, 240, 40)), ostrel::TagSlotA));
-    slotB = static_cast<MessageSink*>(
-        g.AttachTaggedControl(std::make_unique<MessageSink>(IRECT(250, 10, 280, 40)), ostrel::TagSlotB));
+    presetField = static_cast<MessageSink*>(g.AttachTaggedControl(
+        std::make_unique<MessageSink>(IRECT(10, 10, 200, 40)), ostrel::TagPresetField));
+    slotA = static_cast<MessageSink*>(g.AttachTaggedControl(
+        std::make_unique<MessageSink>(IRECT(210, 10, 240, 40)), ostrel::TagSlotA));
+    slotB = static_cast<MessageSink*>(g.AttachTaggedControl(
+        std::make_unique<MessageSink>(IRECT(250, 10, 280, 40)), ostrel::TagSlotB));
     keyboard = nullptr;
     const IRECT keys(10, 500, 1400, 660);
     if (keyboardKind == KeyboardKind::Keyboard)
@@ -106,8 +107,8 @@ struct TestLayout {
           g.AttachTaggedControl(std::make_unique<KeyboardStandIn>(keys), ostrel::TagKeyboard));
     else if (keyboardKind == KeyboardKind::PlainControl)
       g.AttachTaggedControl(std::make_unique<MessageSink>(keys), ostrel::TagKeyboard);
-    knob = static_cast<Watched*>(g.AttachUntaggedControl(
-        std::make_unique<Watched>(IRECT(500, 300, 560, 360), 0, alive)));
+    knob = static_cast<Watched*>(
+        g.AttachUntaggedControl(std::make_unique<Watched>(IRECT(500, 300, 560, 360), 0, alive)));
   }
 };
 
@@ -426,9 +427,40 @@ TEST_F(IdleTick, KeyboardGetsTheHeldKeysAtMostEvery30Ms) {
   EXPECT_EQ(kb.words[1], 1u << 28);
 
   // Once the interval has passed it does.
-  a.plug->LastSnapshotCopyTime = iplug::SteadyClockSeconds() - 2 * ostrel::kSnapshotCopyIntervalSeconds;
+  a.plug->LastSnapshotCopyTime =
+      iplug::SteadyClockSeconds() - 2 * ostrel::kSnapshotCopyIntervalSeconds;
   a.Ticks(1);
   EXPECT_EQ(kb.words[1], 0u);
+}
+
+TEST_F(IdleTick, KeyHeldOnTheAudioPathLightsOnTheKeyboard) {
+  Instance a;
+  Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample64, 256,
+                                     48000.0};
+  ASSERT_EQ(static_cast<Steinberg::Vst::IAudioProcessor*>(a.plug.get())->setupProcessing(setup),
+            Steinberg::kResultOk);
+  a.plug->ResetForPlayback();
+  ASSERT_NE(a.Open(), nullptr);
+  std::vector<double> left(256), right(256);
+  double* outs[2] = {left.data(), right.data()};
+  const auto play = [&](int status, int note, int velocity) {
+    iplug::IMidiMsg m;
+    m.offset = 0;
+    m.status = static_cast<uint8_t>(status);
+    m.data1 = static_cast<uint8_t>(note);
+    m.data2 = static_cast<uint8_t>(velocity);
+    a.plug->AcceptMidiMessage(m);
+    a.plug->ProcessBlock(nullptr, outs, 256);
+    a.plug->LastSnapshotCopyTime = -1.0;  // the next tick is due to copy
+    a.Ticks(1);
+  };
+  play(0x90, 60, 100);
+  play(0x90, 100, 100);
+  EXPECT_EQ(a.layout.keyboard->words[1], 1u << (60 - 32));
+  EXPECT_EQ(a.layout.keyboard->words[3], 1u << (100 - 96));
+  play(0x80, 60, 0);
+  EXPECT_EQ(a.layout.keyboard->words[1], 0u);
+  EXPECT_EQ(a.layout.keyboard->words[3], 1u << (100 - 96));
 }
 
 TEST_F(IdleTick, UnchangedHeldKeysCauseNoRedraw) {
