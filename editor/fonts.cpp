@@ -36,9 +36,13 @@ void ResetFontRolesForTest() {
   TextScale = 1.f;
 }
 
-void BindFontRoles(const FontLoadResults& loaded) {
+void ResetTextRolesToLastFaces() {
   MenuFont = LabelFont = LabelFace;
   BoldFont = BoldTextFace;
+}
+
+void BindFontRoles(const FontLoadResults& loaded) {
+  ResetTextRolesToLastFaces();
 
   // With no text face the text roles stay; the base is then the last one bound.
   std::string base = CyrillicFont;

@@ -35,8 +35,13 @@ struct FontLoadResults {
   bool monoBold = false;  // "ZrMonoBold"
 };
 
-// Rebinds the font roles from one build's registration results; a face that failed is replaced
-// by the nearest loaded one, and with no text face at all the text roles keep their values.
+// The start of every build, before anything is made: MenuFont and LabelFont take the label face
+// and BoldFont the bold text face, as the last build bound them, so the popup menu made before
+// the fonts are registered measures with the label face at every build. UI thread.
+void ResetTextRolesToLastFaces();
+// Rebinds the font roles from one build's registration results (after
+// ResetTextRolesToLastFaces, which it repeats); a face that failed is replaced by the nearest
+// loaded one, and with no text face at all the text roles keep their values.
 void BindFontRoles(const FontLoadResults& loaded);
 // Registers the nine font files under their ids (the panel faces last) and binds the roles.
 // Returns what loaded. UI thread.

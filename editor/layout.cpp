@@ -13,6 +13,7 @@
 namespace ostrel {
 
 void BuildEditorLayout(iplug::igraphics::IGEditorDelegate&, iplug::igraphics::IGraphics& g) {
+  ResetTextRolesToLastFaces();
   TextScale = 1.f;
   SelectThemePalette(ThemeSetting);
   g.InstallResizeHandle(20.f);

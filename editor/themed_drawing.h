@@ -1,4 +1,5 @@
 // Themed drawing shared by the popup menu and the browser: panel, button frame, spaced text.
+// UI thread: painters read UiColors, which the layout rewrites at every build.
 #pragma once
 
 #include <string_view>

@@ -192,6 +192,9 @@ void CairoBackend::ShowGlyphs(const char*, const GlyphRun& run, const IColor& co
   for (const cairo_glyph_t& g : run.glyphs) {
     if (!std::isfinite(g.x) || !std::isfinite(g.y)) return;
   }
+  // Glyphs are filled as outlines: cairo's glyph compositing snaps each glyph to a whole pixel,
+  // which spaces small text unevenly. The path being built around the text is kept.
+  cairo_path_t* pending = cairo_copy_path(cr);
   cairo_save(cr);
   cairo_set_font_face(cr, run.face);
   const cairo_matrix_t fm = ToCairo(run.fontMatrix);
@@ -203,8 +206,14 @@ void CairoBackend::ShowGlyphs(const char*, const GlyphRun& run, const IColor& co
   cairo_set_font_options(cr, options);
   cairo_font_options_destroy(options);
   cairo_set_source_rgba(cr, Channel(color.R), Channel(color.G), Channel(color.B), Channel(color.A));
-  cairo_show_glyphs(cr, run.glyphs.data(), int(run.glyphs.size()));
+  cairo_new_path(cr);
+  cairo_glyph_path(cr, run.glyphs.data(), int(run.glyphs.size()));
+  cairo_fill(cr);
   cairo_restore(cr);
+  if (pending != nullptr) {
+    if (pending->status == CAIRO_STATUS_SUCCESS) cairo_append_path(cr, pending);
+    cairo_path_destroy(pending);
+  }
 }
 
 void CairoBackend::DrawImage(const char*, cairo_surface_t* image, const IMatrix& imageToDevice,

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <new>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/plug/controller_midi.h"
@@ -24,10 +25,13 @@ bool ReadWholeStream(IBStream* stream, IByteChunk& chunk) {
   uint8_t buffer[4096];
   for (;;) {
     int32 got = 0;
-    if (stream->read(buffer, static_cast<int32>(sizeof buffer), &got) != kResultOk || got <= 0) break;
-    got = std::min(got, static_cast<int32>(sizeof buffer));
+    const tresult result = stream->read(buffer, static_cast<int32>(sizeof buffer), &got);
+    // Some streams answer kResultFalse for the read that reaches the end yet hand over its
+    // bytes: keep them, or the tail of the state (its bypass flag) is lost.
+    got = std::clamp(got, 0, static_cast<int32>(sizeof buffer));
     if (chunk.Size() + got > kMaxStateBytes) return false;
     chunk.PutBytes(buffer, got);
+    if (result != kResultOk || got == 0) break;
   }
   return true;
 }
@@ -353,7 +357,7 @@ void IPlugVST3::ZeroOutputs(ProcessData& data) {
   if (data.outputs == nullptr) return;
   for (int32 b = 0; b < data.numOutputs; ++b) {
     AudioBusBuffers& bus = data.outputs[b];
-    if (bus.channelBuffers32 == nullptr) continue;
+    if (bus.channelBuffers32 == nullptr || bus.numChannels <= 0) continue;
     for (int32 c = 0; c < bus.numChannels; ++c) {
       if (data.symbolicSampleSize == kSample64) {
         if (double* ch = bus.channelBuffers64[c]) std::fill(ch, ch + data.numSamples, 0.0);
@@ -375,7 +379,9 @@ void IPlugVST3::Render(ProcessData& data) {
     for (int c = 0; c < std::min<int32>(bus->numChannels, 2); ++c)
       host[c] = is64 ? static_cast<void*>(bus->channelBuffers64[c]) : static_cast<void*>(bus->channelBuffers32[c]);
   }
-  outChansConnected_ = host[0] == nullptr ? 0 : (host[1] == nullptr ? 1 : 2);
+  // Counted up to the last connected channel: a plug-in that renders mono for one channel must
+  // not leave a connected channel 1 unwritten because channel 0 came without a buffer.
+  outChansConnected_ = host[1] != nullptr ? 2 : (host[0] != nullptr ? 1 : 0);
 
   const int step = ScratchFrames();
   for (int pos = 0; pos < n; pos += step) {
@@ -542,7 +548,7 @@ tresult IPlugVST3::setComponentHandler(IComponentHandler* handler) {
 }
 
 IPlugView* IPlugVST3::createView(FIDString name) {
-  if (name == nullptr || std::string(name) != kEditorViewName || !MakeEditorView) return nullptr;
+  if (name == nullptr || std::strcmp(name, kEditorViewName) != 0 || !MakeEditorView) return nullptr;
   try {
     return MakeEditorView(*this);
   } catch (...) {
@@ -557,6 +563,16 @@ tresult IPlugVST3::getUnitInfo(int32 unitIndex, UnitInfo& info) {
   if (unit == nullptr) return kInvalidArgument;
   info = unit->info;
   return kResultOk;
+}
+
+tresult IPlugVST3::selectUnit(UnitID unitId) {
+  for (int i = 0; i < HostParams().UnitCount(); ++i) {
+    if (HostParams().UnitAt(i)->info.id == unitId) {
+      selectedUnit_ = unitId;
+      return kResultOk;
+    }
+  }
+  return kResultFalse;
 }
 
 tresult IPlugVST3::getMidiControllerAssignment(int32 busIndex, int16 channel, CtrlNumber midiControllerNumber,

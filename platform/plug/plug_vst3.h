@@ -89,6 +89,9 @@ class IPlugVST3 : public IPlugAPIBase,
   // IUnitInfo units.
   Steinberg::int32 getUnitCount() override;
   Steinberg::tresult getUnitInfo(Steinberg::int32 unitIndex, Steinberg::Vst::UnitInfo& info) override;
+  // Only a unit we registered can be selected.
+  Steinberg::Vst::UnitID getSelectedUnit() override { return selectedUnit_; }
+  Steinberg::tresult selectUnit(Steinberg::Vst::UnitID unitId) override;
 
   // IMidiMapping. Host's main thread.
   Steinberg::tresult getMidiControllerAssignment(Steinberg::int32 busIndex, Steinberg::int16 channel,
@@ -120,6 +123,7 @@ class IPlugVST3 : public IPlugAPIBase,
   bool eventBusActive_ = true;
   bool audioBusActive_ = true;
   int sampleSize_ = Steinberg::Vst::kSample32;
+  Steinberg::Vst::UnitID selectedUnit_ = Steinberg::Vst::kRootUnitId;
   double* inputPtrs_[2] = {nullptr, nullptr};
 };
 

@@ -1,6 +1,7 @@
 // The plug-in factory and the module entry points.
 #include "platform/plug/plugin_factory.h"
 
+#include <cstring>
 #include <new>
 
 #include "platform/os/process_lock.h"
@@ -13,6 +14,15 @@ using namespace Steinberg;
 namespace {
 PluginFactory* gModuleFactory = nullptr;  // guarded by the process-wide lock
 int gModuleEntries = 0;                   // guarded by the process-wide lock
+
+// A char field may fill its whole size with no terminator: never read past it.
+template <size_t N>
+void FieldToUtf16(const char (&field)[N], char16* out, int capacity) {
+  char text[N + 1];
+  std::memcpy(text, field, N);
+  text[N] = 0;
+  Utf8ToUtf16Field(text, out, capacity);
+}
 }  // namespace
 
 PluginFactory::~PluginFactory() {
@@ -74,12 +84,12 @@ tresult PluginFactory::getClassInfoUnicode(int32 index, PClassInfoW* info) {
   std::memcpy(info->cid, c.cid, sizeof info->cid);
   info->cardinality = c.cardinality;
   std::memcpy(info->category, c.category, sizeof info->category);
-  Utf8ToUtf16Field(c.name, info->name, 64);
+  FieldToUtf16(c.name, info->name, 64);
   info->classFlags = c.classFlags;
   std::memcpy(info->subCategories, c.subCategories, sizeof info->subCategories);
-  Utf8ToUtf16Field(c.vendor, info->vendor, 64);
-  Utf8ToUtf16Field(c.version, info->version, 64);
-  Utf8ToUtf16Field(c.sdkVersion, info->sdkVersion, 64);
+  FieldToUtf16(c.vendor, info->vendor, 64);
+  FieldToUtf16(c.version, info->version, 64);
+  FieldToUtf16(c.sdkVersion, info->sdkVersion, 64);
   return kResultOk;
 }
 

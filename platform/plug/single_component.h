@@ -40,8 +40,6 @@ class SingleComponentEffect : public IComponent,
   tresult getProgramInfo(ProgramListID, int32, const char8*, String128) override { return kResultFalse; }
   tresult hasProgramPitchNames(ProgramListID, int32) override { return kResultFalse; }
   tresult getProgramPitchName(ProgramListID, int32, int16, String128) override { return kResultFalse; }
-  UnitID getSelectedUnit() override { return kRootUnitId; }
-  tresult selectUnit(UnitID) override { return kResultOk; }
   tresult getUnitByBus(MediaType, BusDirection, int32, int32, UnitID& unitId) override {
     unitId = kRootUnitId;
     return kResultOk;

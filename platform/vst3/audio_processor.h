@@ -1,6 +1,8 @@
 // Audio processing: set-up, the per-call data record, the transport context and IAudioProcessor.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/vst3/component.h"
 #include "platform/vst3/events.h"
 #include "platform/vst3/param_changes.h"
@@ -21,6 +23,7 @@ struct ProcessSetup {
   SampleRate sampleRate;
 };
 static_assert(sizeof(ProcessSetup) == 24);
+static_assert(offsetof(ProcessSetup, sampleRate) == 16);
 
 struct AudioBusBuffers {
   int32 numChannels = 0;
@@ -32,6 +35,7 @@ struct AudioBusBuffers {
   AudioBusBuffers() : channelBuffers32(nullptr) {}
 };
 static_assert(sizeof(AudioBusBuffers) == 24);
+static_assert(offsetof(AudioBusBuffers, silenceFlags) == 8 && offsetof(AudioBusBuffers, channelBuffers32) == 16);
 
 struct Chord {
   uint8 keyNote;
@@ -78,6 +82,9 @@ struct ProcessContext {
   int32 samplesToNextClock;
 };
 static_assert(sizeof(ProcessContext) == 112);
+static_assert(offsetof(ProcessContext, sampleRate) == 8 && offsetof(ProcessContext, tempo) == 72);
+static_assert(offsetof(ProcessContext, timeSigNumerator) == 80 && offsetof(ProcessContext, chord) == 88);
+static_assert(offsetof(ProcessContext, frameRate) == 96 && offsetof(ProcessContext, samplesToNextClock) == 104);
 
 struct ProcessData {
   int32 processMode = 0;
@@ -94,6 +101,9 @@ struct ProcessData {
   ProcessContext* processContext = nullptr;
 };
 static_assert(sizeof(ProcessData) == 80);
+static_assert(offsetof(ProcessData, numOutputs) == 16 && offsetof(ProcessData, inputs) == 24);
+static_assert(offsetof(ProcessData, inputParameterChanges) == 40 && offsetof(ProcessData, inputEvents) == 56);
+static_assert(offsetof(ProcessData, processContext) == 72);
 
 // process runs on the audio thread; the rest on the host's main thread (setProcessing may also
 // come from the audio thread).

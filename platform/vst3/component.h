@@ -1,6 +1,8 @@
 // The processing component: buses, routing, activation and component state (IComponent).
 #pragma once
 
+#include <cstddef>
+
 #include "platform/vst3/bstream.h"
 
 namespace Steinberg::Vst {
@@ -32,6 +34,7 @@ struct BusInfo {
   uint32 flags;
 };
 static_assert(sizeof(BusInfo) == 276);
+static_assert(offsetof(BusInfo, busType) == 268 && offsetof(BusInfo, flags) == 272);
 
 struct RoutingInfo {
   MediaType mediaType;

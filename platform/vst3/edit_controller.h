@@ -2,6 +2,8 @@
 // units and channel context.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/vst3/bstream.h"
 #include "platform/vst3/component.h"
 #include "platform/vst3/param_changes.h"
@@ -42,6 +44,8 @@ struct ParameterInfo {
   int32 flags;
 };
 static_assert(sizeof(ParameterInfo) == 792);
+static_assert(offsetof(ParameterInfo, stepCount) == 772 && offsetof(ParameterInfo, defaultNormalizedValue) == 776);
+static_assert(offsetof(ParameterInfo, unitId) == 784 && offsetof(ParameterInfo, flags) == 788);
 
 struct UnitInfo {
   UnitID id;
@@ -50,6 +54,7 @@ struct UnitInfo {
   ProgramListID programListId;
 };
 static_assert(sizeof(UnitInfo) == 268);
+static_assert(offsetof(UnitInfo, programListId) == 264);
 
 struct ProgramListInfo {
   ProgramListID id;

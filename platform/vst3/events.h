@@ -76,7 +76,13 @@ struct Event {
   };
 };
 static_assert(sizeof(Event) == 48);
+static_assert(offsetof(Event, sampleOffset) == 4 && offsetof(Event, ppqPosition) == 8);
+static_assert(offsetof(Event, flags) == 16 && offsetof(Event, type) == 18);
 static_assert(offsetof(Event, noteOn) == 24);
+static_assert(offsetof(Event, noteOn.pitch) == 26 && offsetof(Event, noteOn.velocity) == 32);
+static_assert(offsetof(Event, noteOn.noteId) == 40);
+static_assert(offsetof(Event, noteOff.pitch) == 26 && offsetof(Event, noteOff.velocity) == 28);
+static_assert(offsetof(Event, noteOff.noteId) == 32 && offsetof(Event, noteOff.tuning) == 36);
 
 // Audio thread while processing.
 class IEventList : public FUnknown {

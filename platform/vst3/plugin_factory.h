@@ -1,6 +1,8 @@
 // The module's factory: the records a host reads and IPluginFactory, 2 and 3.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/vst3/funknown.h"
 
 namespace Steinberg {
@@ -14,6 +16,7 @@ struct PFactoryInfo {
   int32 flags;
 };
 static_assert(sizeof(PFactoryInfo) == 452);
+static_assert(offsetof(PFactoryInfo, flags) == 448);
 
 inline constexpr int32 kManyInstances = 0x7FFFFFFF;
 
@@ -37,6 +40,7 @@ struct PClassInfo2 {
   char8 sdkVersion[64];
 };
 static_assert(sizeof(PClassInfo2) == 440);
+static_assert(offsetof(PClassInfo2, classFlags) == 116 && offsetof(PClassInfo2, sdkVersion) == 376);
 
 struct PClassInfoW {
   TUID cid;
@@ -50,6 +54,7 @@ struct PClassInfoW {
   char16 sdkVersion[64];
 };
 static_assert(sizeof(PClassInfoW) == 696);
+static_assert(offsetof(PClassInfoW, classFlags) == 180 && offsetof(PClassInfoW, sdkVersion) == 568);
 
 // Host-facing; any thread the host chooses, usually its main thread.
 class IPluginFactory : public FUnknown {

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "tools/host/host_objects.h"
 #include "tools/host/plugin_host.h"
 
 namespace {
@@ -195,6 +197,159 @@ TEST(Bundle, LoadsReleasesAndLoadsAgain) {
     inst.reset();
     module.reset();
   }
+}
+
+TEST(Bundle, FactoryThreeAnswersInUnicodeAndGivesBackTheHostContext) {
+  ostrel::host::HostApplication app;
+  {
+    auto module = LoadBundle();
+    ASSERT_TRUE(module);
+    IPluginFactory3* f3 = QueryInterfaceOf<IPluginFactory3>(module->Factory());
+    ASSERT_NE(f3, nullptr);
+    PClassInfo2 narrow{};
+    ASSERT_EQ(f3->getClassInfo2(0, &narrow), kResultOk);
+    PClassInfoW wide{};
+    ASSERT_EQ(f3->getClassInfoUnicode(0, &wide), kResultOk);
+    EXPECT_EQ(std::memcmp(wide.cid, narrow.cid, sizeof wide.cid), 0);
+    EXPECT_EQ(wide.cardinality, narrow.cardinality);
+    EXPECT_STREQ(wide.category, "Audio Module Class");
+    EXPECT_EQ(ostrel::host::ToUtf8(wide.name), "Ostrel");
+    EXPECT_EQ(wide.classFlags, 2u);
+    EXPECT_STREQ(wide.subCategories, "Instrument|Synth");
+    EXPECT_EQ(ostrel::host::ToUtf8(wide.vendor), "");
+    EXPECT_EQ(ostrel::host::ToUtf8(wide.version), "1.1.1");
+    EXPECT_EQ(ostrel::host::ToUtf8(wide.sdkVersion), "VST 3.8.0");
+    for (int32 index : {-1, 1, 1000}) {
+      EXPECT_EQ(f3->getClassInfoUnicode(index, &wide), kInvalidArgument) << index;
+      EXPECT_EQ(f3->getClassInfo2(index, &narrow), kInvalidArgument) << index;
+    }
+    EXPECT_EQ(f3->getClassInfoUnicode(0, nullptr), kInvalidArgument);
+    PFactoryInfo info{};
+    ASSERT_EQ(f3->getFactoryInfo(&info), kResultOk);
+    EXPECT_EQ(info.flags, PFactoryInfo::kUnicode);
+
+    ASSERT_EQ(f3->setHostContext(static_cast<IHostApplication*>(&app)), kResultOk);
+    EXPECT_EQ(app.refs_, 2u);
+    ASSERT_EQ(f3->setHostContext(nullptr), kResultOk);
+    EXPECT_EQ(app.refs_, 1u);
+    // Held until the factory goes with the module.
+    ASSERT_EQ(f3->setHostContext(static_cast<IHostApplication*>(&app)), kResultOk);
+    f3->release();
+  }
+  EXPECT_EQ(app.refs_, 1u);
+}
+
+// The component as Ardour drives it, with host objects that count what the plug-in holds.
+TEST(Bundle, InterfacesAndHostObjectsAreReferenceCountedToTheEnd) {
+  auto module = LoadBundle();
+  ASSERT_TRUE(module);
+  PClassInfo2 cls{};
+  ASSERT_TRUE(module->FirstAudioClass(cls));
+  ostrel::host::HostApplication app;
+  ostrel::host::ComponentHandler handler;
+  {
+    void* obj = nullptr;
+    ASSERT_EQ(module->Factory()->createInstance(cls.cid, IComponent::iid.bytes, &obj), kResultOk);
+    auto* component = static_cast<IComponent*>(obj);
+    const auto refs = [component] {
+      component->addRef();
+      return component->release();
+    };
+    EXPECT_EQ(refs(), 1u);
+    ASSERT_EQ(component->initialize(static_cast<IHostApplication*>(&app)), kResultOk);
+
+    const FUID* offered[] = {&FUnknown::iid, &IAudioProcessor::iid, &IEditController::iid,
+                             &IMidiMapping::iid, &IUnitInfo::iid, &IInfoListener::iid};
+    for (const FUID* iid : offered) {
+      void* other = nullptr;
+      ASSERT_EQ(component->queryInterface(iid->bytes, &other), kResultOk);
+      EXPECT_EQ(refs(), 2u);
+      EXPECT_EQ(static_cast<FUnknown*>(other)->release(), 1u);
+    }
+    void* none = reinterpret_cast<void*>(1);
+    EXPECT_EQ(component->queryInterface(IConnectionPoint::iid.bytes, &none), kNoInterface);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(refs(), 1u);
+
+    IEditController* controller = QueryInterfaceOf<IEditController>(component);
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->initialize(static_cast<IHostApplication*>(&app)), kResultOk);
+    EXPECT_EQ(controller->setComponentHandler(&handler), kResultOk);
+    IMidiMapping* mapping = QueryInterfaceOf<IMidiMapping>(component);
+    ASSERT_NE(mapping, nullptr);
+    ParamID id = 0;
+    EXPECT_EQ(mapping->getMidiControllerAssignment(0, 0, 1, id), kResultTrue);
+    EXPECT_EQ(id, 65539u);
+    EXPECT_EQ(mapping->getMidiControllerAssignment(0, 0, 7, id), kResultFalse);
+    EXPECT_EQ(mapping->getMidiControllerAssignment(0, 1, 1, id), kResultFalse);
+    EXPECT_EQ(mapping->getMidiControllerAssignment(1, 0, 1, id), kResultFalse);
+    mapping->release();
+    IUnitInfo* units = QueryInterfaceOf<IUnitInfo>(component);
+    ASSERT_NE(units, nullptr);
+    EXPECT_EQ(units->getUnitCount(), 3);
+    units->release();
+
+    // Ardour's scan: no setActive(1) before these.
+    IAudioProcessor* processor = QueryInterfaceOf<IAudioProcessor>(component);
+    ASSERT_NE(processor, nullptr);
+    EXPECT_EQ(processor->canProcessSampleSize(kSample32), kResultTrue);
+    EXPECT_EQ(processor->canProcessSampleSize(kSample64), kResultTrue);
+    EXPECT_EQ(processor->canProcessSampleSize(2), kResultFalse);
+    EXPECT_EQ(processor->setProcessing(0), kResultOk);
+    EXPECT_EQ(component->setActive(0), kResultOk);
+
+    EXPECT_GT(app.refs_, 1u);
+    EXPECT_GT(handler.refs_, 1u);
+    controller->setComponentHandler(nullptr);
+    controller->terminate();
+    controller->release();
+    processor->release();
+    component->terminate();
+    EXPECT_EQ(component->release(), 0u);
+  }
+  EXPECT_EQ(app.refs_, 1u);
+  EXPECT_EQ(handler.refs_, 1u);
+}
+
+TEST(Bundle, FactoryOutlivesModuleExitWhileTheHostHoldsIt) {
+  auto module = LoadBundle();
+  ASSERT_TRUE(module);
+  auto entry = reinterpret_cast<bool (*)(void*)>(module->Symbol("ModuleEntry"));
+  auto exit = reinterpret_cast<bool (*)()>(module->Symbol("ModuleExit"));
+  auto get = reinterpret_cast<IPluginFactory* (*)()>(module->Symbol("GetPluginFactory"));
+  ASSERT_TRUE(entry && exit && get);
+
+  // Entered twice: the first exit keeps the module's factory.
+  ASSERT_TRUE(entry(nullptr));
+  IPluginFactory* first = get();
+  ASSERT_TRUE(exit());
+  IPluginFactory* second = get();
+  EXPECT_EQ(first, second);
+  second->release();
+
+  // The last exit drops the module's reference; the host's own (ours and the loader's) keep the
+  // factory usable.
+  ASSERT_TRUE(exit());
+  EXPECT_EQ(first->countClasses(), 1);
+  PClassInfo info{};
+  EXPECT_EQ(first->getClassInfo(0, &info), kResultOk);
+  EXPECT_EQ(first->release(), 1u);
+  ASSERT_EQ(first, module->Factory());
+
+  // Entered again: a new factory, beside the old one the loader still holds, and both make
+  // working instances.
+  ASSERT_TRUE(entry(nullptr));
+  IPluginFactory* fresh = get();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_NE(fresh, first);
+  for (IPluginFactory* factory : {fresh, first}) {
+    void* obj = nullptr;
+    ASSERT_EQ(factory->createInstance(info.cid, IAudioProcessor::iid.bytes, &obj), kResultOk);
+    auto* processor = static_cast<IAudioProcessor*>(obj);
+    EXPECT_EQ(processor->canProcessSampleSize(kSample32), kResultTrue);
+    EXPECT_EQ(processor->release(), 0u);
+  }
+  EXPECT_EQ(fresh->release(), 1u);  // the module's own reference stays until the loader's exit
 }
 
 }  // namespace

@@ -64,6 +64,53 @@ class HandlerWithRunLoop final : public Vst::IComponentHandler {
   FakeRunLoop loop;
 };
 
+// A host context that offers its run loop, as a host may before any editor exists.
+class ContextWithRunLoop final : public Vst::IHostApplication {
+ public:
+  tresult queryInterface(const TUID iid, void** obj) override {
+    if (Linux::IRunLoop::iid.Matches(iid)) return loop.queryInterface(iid, obj);
+    if (Vst::IHostApplication::iid.Matches(iid) || FUnknown::iid.Matches(iid)) {
+      *obj = this;
+      addRef();
+      return kResultOk;
+    }
+    *obj = nullptr;
+    return kNoInterface;
+  }
+  uint32 addRef() override { return ++refs; }
+  uint32 release() override { return --refs; }
+  tresult getName(Vst::String128 name) override {
+    name[0] = 0;
+    return kResultOk;
+  }
+  tresult createInstance(TUID, TUID, void** obj) override {
+    *obj = nullptr;
+    return kNotImplemented;
+  }
+  FakeRunLoop loop;
+  uint32 refs = 1;
+};
+
+TEST(IdleTimer, TicksOnTheContextsRunLoopUntilTerminateOrRelease) {
+  for (bool terminateFirst : {true, false}) {
+    ContextWithRunLoop context;
+    auto* plug = new testplug::TestPlug();
+    ASSERT_EQ(plug->initialize(&context), kResultOk);
+    ASSERT_EQ(plug->initialize(&context), kResultOk);  // the controller's initialize: no second timer
+    ASSERT_EQ(context.loop.timers.size(), 1u);
+    context.loop.Fire();
+    EXPECT_EQ(plug->ticks, 1);
+    if (terminateFirst) {
+      plug->terminate();
+      EXPECT_TRUE(context.loop.timers.empty());
+    }
+    plug->release();
+    EXPECT_TRUE(context.loop.timers.empty()) << terminateFirst;
+    EXPECT_EQ(context.loop.refs, 1u) << terminateFirst;
+    EXPECT_EQ(context.refs, 1u) << terminateFirst;
+  }
+}
+
 TEST(IdleTimer, NoRunLoopMeansNoTicks) {
   auto* plug = new testplug::TestPlug();
   plug->initialize(nullptr);

@@ -31,10 +31,10 @@ class TestPlug final : public iplug::IPlugVST3 {
     frames += nFrames;
     levelSeen = GetParam(0)->Value();
     connectedSeen = NOutChansConnected();
-    for (int i = 0; i < nFrames; ++i) {
-      outputs[0][i] = 0.25;
-      outputs[1][i] = -0.5;
-    }
+    // Like a real synth: mono into channel 0 unless two channels are connected.
+    for (int i = 0; i < nFrames; ++i) outputs[0][i] = 0.25;
+    if (connectedSeen >= 2)
+      for (int i = 0; i < nFrames; ++i) outputs[1][i] = -0.5;
   }
   void AcceptMidiMessage(const iplug::IMidiMsg& msg) override { midi.push_back(msg); }
   void ResetForPlayback() override { ++resets; }
