@@ -26,16 +26,15 @@ inline constexpr double kEditorMaxScale = 2.0;
 // The framework configuration every instance is built with.
 iplug::Config OstrelConfig();
 
-// One A/B compare slot: the sound parameters when it was last left.
+// One A/B compare slot: every parameter when it was last left.
 struct ABSlot {
-  double values[SoundParamCount] = {};
+  double values[ParamCount] = {};
   bool filled = false;
 };
 
-// One undo or redo step: the sound parameters and the preset name.
+// One undo or redo step: every parameter before the change.
 struct UndoSnapshot {
-  double values[SoundParamCount] = {};
-  std::string presetName;
+  double values[ParamCount] = {};
 };
 
 // What the audio thread publishes once per block: fifteen 32-bit fields.

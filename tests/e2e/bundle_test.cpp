@@ -352,4 +352,32 @@ TEST(Bundle, FactoryOutlivesModuleExitWhileTheHostHoldsIt) {
   EXPECT_EQ(fresh->release(), 1u);  // the module's own reference stays until the loader's exit
 }
 
+TEST(Bundle, EveryHostParameterShowsTextAndRoundTripsItsPlainValue) {
+  auto module = LoadBundle();
+  ASSERT_TRUE(module);
+  auto inst = NewInstance(*module);
+  ASSERT_TRUE(inst);
+  IEditController* controller = inst->Controller();
+  const auto params = inst->Params();
+  ASSERT_FALSE(params.empty());
+  for (const auto& p : params) {
+    const ParamID id = p.info.id;
+    EXPECT_FALSE(p.defaultText.empty()) << p.title;
+    for (int k = 0; k <= 20; ++k) {
+      const double normalised = k / 20.0;
+      String128 text{};
+      ASSERT_EQ(controller->getParamStringByValue(id, normalised, text), kResultOk) << p.title;
+      const double plain = controller->normalizedParamToPlain(id, normalised);
+      ASSERT_TRUE(std::isfinite(plain)) << p.title;
+      const double back = controller->plainParamToNormalized(id, plain);
+      ASSERT_GE(back, 0.0) << p.title;
+      ASSERT_LE(back, 1.0) << p.title;
+      ASSERT_DOUBLE_EQ(controller->normalizedParamToPlain(id, back), plain) << p.title << " at " << normalised;
+      if (p.info.stepCount == 0 && id < 55) {
+        ASSERT_NEAR(back, normalised, 1e-9) << p.title;
+      }
+    }
+  }
+}
+
 }  // namespace
