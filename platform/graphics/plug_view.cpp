@@ -6,6 +6,7 @@
 #include "platform/graphics/igraphics.h"
 #include "platform/graphics/x11_window.h"
 #include "platform/plug/plugin_base.h"
+#include "platform/vst3/edit_controller.h"
 
 namespace iplug::igraphics {
 namespace {
@@ -79,10 +80,14 @@ IKeyPress KeyFromHost(Steinberg::char16 key, Steinberg::int16 keyCode, Steinberg
 
 }  // namespace
 
-PlugView::PlugView(IGEditorDelegate& delegate) : delegate_(delegate) {}
+PlugView::PlugView(IGEditorDelegate& delegate)
+    : delegate_(delegate), owner_(dynamic_cast<Steinberg::Vst::IEditController*>(&delegate)) {
+  if (owner_ != nullptr) owner_->addRef();
+}
 
 PlugView::~PlugView() {
   Detach();
+  if (owner_ != nullptr) owner_->release();
 }
 
 tresult PlugView::queryInterface(const Steinberg::TUID iid, void** obj) {

@@ -85,6 +85,8 @@ class PlugView final : public Steinberg::IPlugView, public Steinberg::IPlugViewC
 
   std::atomic<Steinberg::uint32> refs_{1};
   IGEditorDelegate& delegate_;
+  // The plug-in is kept alive while its view exists: a host may release it before the view.
+  Steinberg::FUnknown* owner_ = nullptr;
   Steinberg::IPlugFrame* frame_ = nullptr;
   Steinberg::Linux::IRunLoop* runLoop_ = nullptr;
   IGraphics* graphics_ = nullptr;

@@ -102,6 +102,22 @@ TEST(Ostrel, OffersAnX11EditorViewAndNoOther) {
   unknown->release();
 }
 
+TEST(Ostrel, EditorViewKeepsItsPlugInAliveAfterTheHostReleasesIt) {
+  FUnknown* unknown = ostrel::NewPluginInstance();
+  ASSERT_NE(unknown, nullptr);
+  auto* controller = QueryInterfaceOf<Vst::IEditController>(unknown);
+  ASSERT_NE(controller, nullptr);
+  IPlugView* view = controller->createView("editor");
+  ASSERT_NE(view, nullptr);
+  controller->release();
+  unknown->release();
+  ViewRect rect{};
+  EXPECT_EQ(view->getSize(&rect), kResultOk);  // reads the plug-in's editor size
+  EXPECT_GT(rect.right - rect.left, 0);
+  EXPECT_GT(rect.bottom - rect.top, 0);
+  view->release();
+}
+
 struct SnapCase {
   int width, height;
   bool accepted;
