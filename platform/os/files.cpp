@@ -12,9 +12,23 @@ namespace iplug {
 namespace {
 
 constexpr size_t kMaxModeChars = 15;
+// Longest path, in UTF-16 code units, that the documents' opening takes: the same paths open
+// here as where the path is converted into a fixed wide buffer.
+constexpr size_t kMaxPathUnits = 1023;
 
 bool UsablePath(const char* path) {
   return path != nullptr && path[0] != '\0';
+}
+
+// UTF-16 code units of a UTF-8 text: one per sequence, two for one of four bytes. A stray
+// continuation byte belongs to the sequence before it.
+size_t Utf16Units(const char* text) {
+  size_t units = 0;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
+    if ((*p & 0xC0) == 0x80) continue;
+    units += *p >= 0xF0 ? 2 : 1;
+  }
+  return units;
 }
 
 }  // namespace
@@ -30,7 +44,7 @@ std::FILE* OpenUtf8PathFile(const char* path, const char* mode) {
 }
 
 std::FILE* OpenFileUtf8(const char* path, const char* mode) {
-  if (!IsAbsolutePath(path)) return nullptr;
+  if (!IsAbsolutePath(path) || Utf16Units(path) > kMaxPathUnits) return nullptr;
   return OpenUtf8PathFile(path, mode);
 }
 

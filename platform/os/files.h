@@ -15,7 +15,8 @@ namespace iplug {
 std::FILE* OpenUtf8PathFile(const char* path, const char* mode);
 
 // The plug-in's opening of its own documents: as OpenUtf8PathFile, but only absolute paths
-// are opened, so a missing profile folder never puts files in the host's working directory.
+// are opened, so a missing profile folder never puts files in the host's working directory,
+// and only paths of at most 1023 UTF-16 code units.
 std::FILE* OpenFileUtf8(const char* path, const char* mode);
 
 struct FileStat {

@@ -246,5 +246,39 @@ TEST(Files, OpenByUtf8PathAndStat) {
   fs::remove_all(pattern, ignored);
 }
 
+// The documents' opening takes paths of up to 1023 UTF-16 code units: counted neither in bytes
+// nor in code points.
+TEST(Files, DocumentPathsUpTo1023Utf16Units) {
+  char pattern[] = "/tmp/ostrel-files-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  std::string folder = pattern;
+  for (int i = 0; i < 4; ++i) {
+    folder += "/" + std::string(200, 'a');
+    ASSERT_TRUE(fs::create_directory(folder));
+  }
+  const size_t nameUnits = 1023 - folder.size() - 1;  // names of a path of exactly 1023 units
+  struct Case {
+    std::string name;
+    bool opens;
+  };
+  const Case cases[] = {
+      {std::string(nameUnits, 'b'), true},
+      {std::string(nameUnits + 1, 'b'), false},
+      // Two bytes, one unit: 1024 bytes, 1023 units.
+      {"\xC3\xA9" + std::string(nameUnits - 1, 'b'), true},
+      // Four bytes, two units: 1023 code points, 1024 units.
+      {"\xF0\x9D\x84\x9E" + std::string(nameUnits - 1, 'b'), false},
+  };
+  for (const Case& c : cases) {
+    const std::string path = folder + "/" + c.name;
+    std::FILE* file = iplug::OpenFileUtf8(path.c_str(), "wb");
+    EXPECT_EQ(file != nullptr, c.opens) << path.size() << " bytes";
+    if (file != nullptr) std::fclose(file);
+    EXPECT_EQ(fs::exists(path), c.opens);
+  }
+  std::error_code ignored;
+  fs::remove_all(pattern, ignored);
+}
+
 }  // namespace
 }  // namespace ostrel
