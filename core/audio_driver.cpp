@@ -101,7 +101,8 @@ void ApplyMidiMessage(Ostrel& plug, const iplug::IMidiMsg& msg) {
       NoteOff(engine, msg.data1);
       break;
     case 0xE:
-      SetPitchBend(engine, std::clamp((msg.data1 + 128.0 * msg.data2 - 8192.0) / 8192.0, -1.0, 1.0));
+      SetPitchBend(engine,
+                   std::clamp((msg.data1 + 128.0 * msg.data2 - 8192.0) / 8192.0, -1.0, 1.0));
       break;
     case 0xB:
       switch (msg.data1) {

@@ -107,15 +107,18 @@ void Ostrel::SetupControllerParameters() {
   for (const HostUnit& unit : units)
     if (unit.id == kRootUnitId) AddUnit(unit.id, unit.parentId, unit.name);
   for (int i = 0; i < NParams(); ++i)
-    AddHostParam(iplug::WrapParamForHost(*GetParam(i), static_cast<Steinberg::Vst::ParamID>(i), kRootUnitId));
+    AddHostParam(iplug::WrapParamForHost(*GetParam(i), static_cast<Steinberg::Vst::ParamID>(i),
+                                         kRootUnitId));
   for (const HostUnit& unit : units)
     if (unit.id != kRootUnitId) AddUnit(unit.id, unit.parentId, unit.name);
   for (const ControllerParam& cc : ControllerParams())
-    AddHostParam(iplug::ConstructHostParam(cc.id, cc.title, "", 0, cc.defaultNormalised, kChannelUnitId, 0));
+    AddHostParam(
+        iplug::ConstructHostParam(cc.id, cc.title, "", 0, cc.defaultNormalised, kChannelUnitId, 0));
 }
 
 bool Ostrel::SnapEditorSize(int& width, int& height) {
-  double s = std::min(width / static_cast<double>(kEditorBaseWidth), height / static_cast<double>(kEditorBaseHeight));
+  double s = std::min(width / static_cast<double>(kEditorBaseWidth),
+                      height / static_cast<double>(kEditorBaseHeight));
   if (!(s > kEditorMinScale)) s = kEditorMinScale;
   if (s > kEditorMaxScale) s = kEditorMaxScale;
   const int snappedWidth = static_cast<int>(std::lround(kEditorBaseWidth * s));

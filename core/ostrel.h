@@ -12,8 +12,8 @@
 #include "engine/patch.h"
 #include "engine/synth_engine.h"
 #include "platform/plug/plug_vst3.h"
-#include "platform/plug/sorted_midi_queue.h"
 #include "platform/plug/plugin_factory.h"
+#include "platform/plug/sorted_midi_queue.h"
 
 namespace ostrel {
 
@@ -83,14 +83,14 @@ class Ostrel final : public iplug::IPlugVST3 {
   void TickIdle() override;
 
   // Members in their order; shared ones name their thread.
-  std::thread GenWorker;                // none while idle
-  std::atomic<int32_t> GenState{0};     // any thread: 0 idle, 1 running, 2 result ready
+  std::thread GenWorker;             // none while idle
+  std::atomic<int32_t> GenState{0};  // any thread: 0 idle, 1 running, 2 result ready
   int32_t GenRequestKind = 0;
   Patch GenResult;
-  SynthEngine Engine{};                 // audio thread once processing
-  bool EngineReady = false;             // false until the first ResetForPlayback
+  SynthEngine Engine{};                   // audio thread once processing
+  bool EngineReady = false;               // false until the first ResetForPlayback
   iplug::SortedMidiQueue MidiQueue{512};  // audio thread
-  std::string PresetName;               // UI thread
+  std::string PresetName;                 // UI thread
   ABSlot Slots[2];
   int CurrentSlot = 0;
   std::atomic<bool> SlotChanged{false};  // UI thread writes, idle tick exchanges
@@ -100,10 +100,10 @@ class Ostrel final : public iplug::IPlugVST3 {
   bool UndoTakenInGesture = false;
   bool ApplyingSnapshot = false;
   int LastEditedParam = -1;
-  double LastEditTime = -1e9;  // steady-clock seconds
-  MeterSnapshot PublishedMeters;       // audio thread writes under MeterSequence
-  MeterSnapshot MeterSnapshotCopy;     // UI thread
-  double LastSnapshotCopyTime = -1.0;  // steady-clock seconds
+  double LastEditTime = -1e9;              // steady-clock seconds
+  MeterSnapshot PublishedMeters;           // audio thread writes under MeterSequence
+  MeterSnapshot MeterSnapshotCopy;         // UI thread
+  double LastSnapshotCopyTime = -1.0;      // steady-clock seconds
   std::atomic<uint32_t> MeterSequence{0};  // odd while the audio thread writes
   CpuMeter Cpu{};
   LoudnessMeter Loudness{};

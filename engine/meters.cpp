@@ -87,12 +87,12 @@ double TickDirectFormOne(double b0, double b1, double b2, double a1, double a2, 
 
 double KWeightSample(LoudnessMeter& meter, int channel, double sample) {
   LoudnessMeter::ChannelHistory& h = meter.history[channel == 1 ? 1 : 0];
-  const double shelf = TickDirectFormOne(meter.shelfB0, meter.shelfB1, meter.shelfB2,
-                                         meter.shelfA1, meter.shelfA2, h.shelfX1, h.shelfX2,
-                                         h.shelfY1, h.shelfY2, sample);
+  const double shelf =
+      TickDirectFormOne(meter.shelfB0, meter.shelfB1, meter.shelfB2, meter.shelfA1, meter.shelfA2,
+                        h.shelfX1, h.shelfX2, h.shelfY1, h.shelfY2, sample);
   return TickDirectFormOne(meter.highPassB0, meter.highPassB1, meter.highPassB2, meter.highPassA1,
-                           meter.highPassA2, h.highPassX1, h.highPassX2, h.highPassY1,
-                           h.highPassY2, shelf);
+                           meter.highPassA2, h.highPassX1, h.highPassX2, h.highPassY1, h.highPassY2,
+                           shelf);
 }
 
 void EndLoudnessBlock(LoudnessMeter& meter) {

@@ -16,7 +16,9 @@ std::string ModuleBinaryPath() {
   return info.dli_fname;
 }
 
-std::string ModuleResourcesPath() { return BundleResourcesPathFor(ModuleBinaryPath()); }
+std::string ModuleResourcesPath() {
+  return BundleResourcesPathFor(ModuleBinaryPath());
+}
 
 std::string BundleResourcesPathFor(const std::string& binary) {
   // .../Contents/x86_64-linux/Ostrel.so -> .../Contents/Resources/

@@ -8,6 +8,8 @@ namespace {
 constinit std::mutex gProcessLock;
 }  // namespace
 
-std::mutex& ProcessWideLock() { return gProcessLock; }
+std::mutex& ProcessWideLock() {
+  return gProcessLock;
+}
 
 }  // namespace iplug

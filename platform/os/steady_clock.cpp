@@ -11,6 +11,8 @@ int64_t SteadyClockNanoseconds() {
       .count();
 }
 
-double SteadyClockSeconds() { return static_cast<double>(SteadyClockNanoseconds()) * 1e-9; }
+double SteadyClockSeconds() {
+  return static_cast<double>(SteadyClockNanoseconds()) * 1e-9;
+}
 
 }  // namespace iplug

@@ -15,7 +15,8 @@ bool ControllerValueToMidi(uint32_t id, double v, int offset, IMidiMsg& msg) {
   const int channel = static_cast<int>(rel / kControllersPerChannel);
   msg.offset = offset;
   if (controller == kPitchBendController) {
-    const int h = std::clamp(8192 + static_cast<int>(std::trunc((2.0 * v - 1.0) * 8192.0)), 0, 16383);
+    const int h =
+        std::clamp(8192 + static_cast<int>(std::trunc((2.0 * v - 1.0) * 8192.0)), 0, 16383);
     msg.status = static_cast<uint8_t>(0xE0 | channel);
     msg.data1 = static_cast<uint8_t>(h % 128);
     msg.data2 = static_cast<uint8_t>(h / 128);
@@ -26,7 +27,8 @@ bool ControllerValueToMidi(uint32_t id, double v, int offset, IMidiMsg& msg) {
   } else {
     msg.status = static_cast<uint8_t>(0xB0 | channel);
     msg.data1 = static_cast<uint8_t>(controller);
-    msg.data2 = static_cast<uint8_t>(std::clamp(static_cast<int>(std::trunc(127.0 * v + 0.5)), 0, 127));
+    msg.data2 =
+        static_cast<uint8_t>(std::clamp(static_cast<int>(std::trunc(127.0 * v + 0.5)), 0, 127));
   }
   return true;
 }

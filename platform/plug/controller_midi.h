@@ -15,7 +15,8 @@ inline constexpr int kChannelPressureController = 128;
 inline constexpr int kPitchBendController = 129;
 
 constexpr uint32_t ControllerParamId(int channel, int controller) {
-  return kFirstControllerParamId + static_cast<uint32_t>(kControllersPerChannel * channel + controller);
+  return kFirstControllerParamId +
+         static_cast<uint32_t>(kControllersPerChannel * channel + controller);
 }
 constexpr bool IsControllerParamId(uint32_t id) {
   return id >= kFirstControllerParamId &&

@@ -7,9 +7,13 @@ bool IEditorDelegate::SendEditorMessage(int msgTag, int ctrlTag, int dataSize, c
   return HandleEditorMessage(msgTag, ctrlTag, dataSize, data);
 }
 
-bool IEditorDelegate::HandleEditorMessage(int, int, int, const void*) { return false; }
+bool IEditorDelegate::HandleEditorMessage(int, int, int, const void*) {
+  return false;
+}
 
-bool IEditorDelegate::SnapEditorSize(int&, int&) { return true; }
+bool IEditorDelegate::SnapEditorSize(int&, int&) {
+  return true;
+}
 
 void IEditorDelegate::HandleHostWindowResize(int, int) {}
 
@@ -47,7 +51,8 @@ void IGEditorDelegate::RunLayoutHook() {
 
 void IGEditorDelegate::PushParamToControls(int paramIdx) {
   if (ui_ == nullptr || controls_ == nullptr) return;
-  if (IParam* p = GetParam(paramIdx)) controls_->SetControlsFromParam(paramIdx, p->NormalisedValue());
+  if (IParam* p = GetParam(paramIdx))
+    controls_->SetControlsFromParam(paramIdx, p->NormalisedValue());
 }
 
 void IGEditorDelegate::PushAllParamsToControls() {

@@ -69,8 +69,9 @@ HostParam ConstructHostParam(ParamID id, const char* title, const char* units, i
 HostParam WrapParamForHost(const IParam& param, ParamID id, UnitID unit) {
   int32_t flags = ParameterInfo::kCanAutomate;
   if (param.Kind() == ParamKind::Enum) flags |= ParameterInfo::kIsList;
-  HostParam p = ConstructHostParam(id, param.Name(), param.CurrentParamLabel(), param.HostStepCount(),
-                                   param.ParamDefaultNormalised(), unit, flags);
+  HostParam p =
+      ConstructHostParam(id, param.Name(), param.CurrentParamLabel(), param.HostStepCount(),
+                         param.ParamDefaultNormalised(), unit, flags);
   p.normalised = param.NormalisedValue();
   return p;
 }

@@ -20,7 +20,9 @@ void Hold(IRunLoop*& slot, IRunLoop* loop) {
 PeriodicTimer::PeriodicTimer(int intervalMs, std::function<void()> onTick)
     : intervalMs_(intervalMs), onTick_(std::move(onTick)) {}
 
-PeriodicTimer::~PeriodicTimer() { DetachAll(); }
+PeriodicTimer::~PeriodicTimer() {
+  DetachAll();
+}
 
 void PeriodicTimer::SetHostRunLoop(IRunLoop* loop) {
   Hold(hostLoop_, loop);
@@ -52,7 +54,8 @@ void PeriodicTimer::Reattach() {
     active_->release();
     active_ = nullptr;
   }
-  if (wanted != nullptr && wanted->registerTimer(this, static_cast<uint64>(intervalMs_)) == kResultOk) {
+  if (wanted != nullptr &&
+      wanted->registerTimer(this, static_cast<uint64>(intervalMs_)) == kResultOk) {
     wanted->addRef();
     active_ = wanted;
   }

@@ -29,7 +29,9 @@ class PeriodicTimer final : public Steinberg::Linux::ITimerHandler {
   // ITimerHandler. The host's GUI thread.
   Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override;
   Steinberg::uint32 addRef() override { return ++refs_; }
-  Steinberg::uint32 release() override { return --refs_; }  // owned by the plug-in, never deleted here
+  Steinberg::uint32 release() override {
+    return --refs_;
+  }  // owned by the plug-in, never deleted here
   void onTimer() override;
 
  private:

@@ -9,9 +9,9 @@
 
 namespace iplug {
 
-void IParam::InitParamFull(const char* name, double defaultValue, double minValue,
-                           double maxValue, double step, const char* unitLabel, ParamKind kind,
-                           bool stepped, ParamFormatter formatter, ParamParser parser) {
+void IParam::InitParamFull(const char* name, double defaultValue, double minValue, double maxValue,
+                           double step, const char* unitLabel, ParamKind kind, bool stepped,
+                           ParamFormatter formatter, ParamParser parser) {
   name_ = name ? name : "";
   unitLabel_ = unitLabel ? unitLabel : "";
   kind_ = kind;

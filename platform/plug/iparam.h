@@ -47,7 +47,9 @@ class IParam {
   double ParamDefaultNormalised() const { return ParamValueToUnit(default_); }
 
   // Constrained store. Any thread.
-  void SetParamValue(double value) { value_.store(ClampParamValue(value), std::memory_order_relaxed); }
+  void SetParamValue(double value) {
+    value_.store(ClampParamValue(value), std::memory_order_relaxed);
+  }
   // Stores a value as it is; the caller has constrained it.
   void StoreRawValue(double value) { value_.store(value, std::memory_order_relaxed); }
   double Value() const { return value_.load(std::memory_order_relaxed); }

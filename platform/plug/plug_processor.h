@@ -28,7 +28,9 @@ class IPlugProcessor {
   bool IsRenderingOffline() const { return renderingOffline_; }
   // Output channels the host connected in the current block (audio thread).
   int NOutChansConnected() const { return outChansConnected_; }
-  bool IsOutChannelConnected(int channel) const { return channel >= 0 && channel < outChansConnected_; }
+  bool IsOutChannelConnected(int channel) const {
+    return channel >= 0 && channel < outChansConnected_;
+  }
   bool IsBypassed() const { return bypassed_.load(std::memory_order_relaxed); }
   int GetLatency() const { return latency_; }
   // Changes the reported latency; the host is asked to restart when it changed.

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "platform/plug/controller_midi.h"
@@ -49,7 +49,9 @@ bool WriteWholeStream(IBStream* stream, const IByteChunk& chunk) {
   return true;
 }
 
-bool IsFiniteUnit(double v) { return std::isfinite(v); }
+bool IsFiniteUnit(double v) {
+  return std::isfinite(v);
+}
 
 }  // namespace
 
@@ -60,7 +62,9 @@ IPlugVST3::IPlugVST3(const Config& config) : IPlugAPIBase(config) {
   latency_ = std::max(config.latency, 0);
 }
 
-IPlugVST3::~IPlugVST3() { DestroyVst3PluginBase(); }
+IPlugVST3::~IPlugVST3() {
+  DestroyVst3PluginBase();
+}
 
 void IPlugVST3::DestroyVst3PluginBase() {
   if (PeriodicTimer* timer = IdleTimer()) timer->DetachAll();
@@ -77,7 +81,8 @@ void IPlugVST3::DestroyVst3PluginBase() {
 tresult IPlugVST3::queryInterface(const TUID iid, void** obj) {
   if (obj == nullptr) return kInvalidArgument;
   void* found = nullptr;
-  if (FUnknown::iid.Matches(iid) || Steinberg::IPluginBase::iid.Matches(iid) || IComponent::iid.Matches(iid))
+  if (FUnknown::iid.Matches(iid) || Steinberg::IPluginBase::iid.Matches(iid) ||
+      IComponent::iid.Matches(iid))
     found = static_cast<IComponent*>(this);
   else if (IAudioProcessor::iid.Matches(iid))
     found = static_cast<IAudioProcessor*>(this);
@@ -97,7 +102,9 @@ tresult IPlugVST3::queryInterface(const TUID iid, void** obj) {
   return kResultOk;
 }
 
-uint32 IPlugVST3::addRef() { return refs_.fetch_add(1, std::memory_order_relaxed) + 1; }
+uint32 IPlugVST3::addRef() {
+  return refs_.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 uint32 IPlugVST3::release() {
   const uint32 left = refs_.fetch_sub(1, std::memory_order_acq_rel) - 1;
@@ -140,7 +147,9 @@ void IPlugVST3::SetupControllerParameters() {
     AddHostParam(WrapParamForHost(*GetParam(i), static_cast<ParamID>(i), kRootUnitId));
 }
 
-bool IPlugVST3::MapMidiController(int, int, int, uint32_t&) { return false; }
+bool IPlugVST3::MapMidiController(int, int, int, uint32_t&) {
+  return false;
+}
 
 // ---- host edits ----
 
@@ -206,9 +215,12 @@ tresult IPlugVST3::getBusInfo(MediaType type, BusDirection dir, int32 index, Bus
 
 tresult IPlugVST3::activateBus(MediaType type, BusDirection dir, int32 index, TBool state) {
   if (index != 0) return kInvalidArgument;
-  if (type == kAudio && dir == kOutput) audioBusActive_ = state != 0;
-  else if (type == kEvent && dir == kInput) eventBusActive_ = state != 0;
-  else return kInvalidArgument;
+  if (type == kAudio && dir == kOutput)
+    audioBusActive_ = state != 0;
+  else if (type == kEvent && dir == kInput)
+    eventBusActive_ = state != 0;
+  else
+    return kInvalidArgument;
   return kResultOk;
 }
 
@@ -257,8 +269,8 @@ void IPlugVST3::SyncHostParamsFromValues() {
 
 // ---- IAudioProcessor ----
 
-tresult IPlugVST3::setBusArrangements(SpeakerArrangement*, int32 numIns, SpeakerArrangement* outputs,
-                                      int32 numOuts) {
+tresult IPlugVST3::setBusArrangements(SpeakerArrangement*, int32 numIns,
+                                      SpeakerArrangement* outputs, int32 numOuts) {
   if (numIns != 0 || numOuts != 1 || outputs == nullptr) return kResultFalse;
   return outputs[0] == SpeakerArr::kStereo ? kResultTrue : kResultFalse;
 }
@@ -270,14 +282,18 @@ tresult IPlugVST3::getBusArrangement(BusDirection dir, int32 index, SpeakerArran
 }
 
 tresult IPlugVST3::canProcessSampleSize(int32 symbolicSampleSize) {
-  return symbolicSampleSize == kSample32 || symbolicSampleSize == kSample64 ? kResultTrue : kResultFalse;
+  return symbolicSampleSize == kSample32 || symbolicSampleSize == kSample64 ? kResultTrue
+                                                                            : kResultFalse;
 }
 
-uint32 IPlugVST3::getLatencySamples() { return static_cast<uint32>(GetLatency()); }
+uint32 IPlugVST3::getLatencySamples() {
+  return static_cast<uint32>(GetLatency());
+}
 
 tresult IPlugVST3::setupProcessing(ProcessSetup& setup) {
   if (canProcessSampleSize(setup.symbolicSampleSize) != kResultTrue) return kInvalidArgument;
-  if (!(setup.sampleRate > 0.0) || !std::isfinite(setup.sampleRate) || setup.maxSamplesPerBlock <= 0)
+  if (!(setup.sampleRate > 0.0) || !std::isfinite(setup.sampleRate) ||
+      setup.maxSamplesPerBlock <= 0)
     return kInvalidArgument;
   if (!PrepareScratch(setup.maxSamplesPerBlock)) return kOutOfMemory;
   sampleRate_ = setup.sampleRate;
@@ -371,13 +387,15 @@ void IPlugVST3::ZeroOutputs(ProcessData& data) {
 
 void IPlugVST3::Render(ProcessData& data) {
   const int n = data.numSamples;
-  AudioBusBuffers* bus = data.outputs != nullptr && data.numOutputs > 0 ? &data.outputs[0] : nullptr;
+  AudioBusBuffers* bus =
+      data.outputs != nullptr && data.numOutputs > 0 ? &data.outputs[0] : nullptr;
   const bool is64 = data.symbolicSampleSize == kSample64;
   // The host's channels 0 and 1, null where not connected.
   void* host[2] = {nullptr, nullptr};
   if (bus != nullptr && bus->channelBuffers32 != nullptr) {
     for (int c = 0; c < std::min<int32>(bus->numChannels, 2); ++c)
-      host[c] = is64 ? static_cast<void*>(bus->channelBuffers64[c]) : static_cast<void*>(bus->channelBuffers32[c]);
+      host[c] = is64 ? static_cast<void*>(bus->channelBuffers64[c])
+                     : static_cast<void*>(bus->channelBuffers32[c]);
   }
   // Counted up to the last connected channel: a plug-in that renders mono for one channel must
   // not leave a connected channel 1 unwritten because channel 0 came without a buffer.
@@ -413,7 +431,8 @@ void IPlugVST3::Render(ProcessData& data) {
 
 tresult IPlugVST3::process(ProcessData& data) {
   if (data.numSamples < 0) return kInvalidArgument;
-  if (data.symbolicSampleSize != kSample32 && data.symbolicSampleSize != kSample64) return kInvalidArgument;
+  if (data.symbolicSampleSize != kSample32 && data.symbolicSampleSize != kSample64)
+    return kInvalidArgument;
   renderingOffline_ = data.processMode == kOffline;
   const int n = data.numSamples;
 
@@ -440,7 +459,9 @@ tresult IPlugVST3::setComponentState(IBStream* state) {
   return kResultOk;
 }
 
-int32 IPlugVST3::getParameterCount() { return HostParams().Count(); }
+int32 IPlugVST3::getParameterCount() {
+  return HostParams().Count();
+}
 
 tresult IPlugVST3::getParameterInfo(int32 paramIndex, ParameterInfo& info) {
   const HostParam* p = HostParams().At(paramIndex);
@@ -508,7 +529,8 @@ ParamValue IPlugVST3::plainParamToNormalized(ParamID id, ParamValue plainValue) 
 }
 
 ParamValue IPlugVST3::getParamNormalized(ParamID id) {
-  if (id < static_cast<ParamID>(NParams())) return GetParam(static_cast<int>(id))->NormalisedValue();
+  if (id < static_cast<ParamID>(NParams()))
+    return GetParam(static_cast<int>(id))->NormalisedValue();
   if (const HostParam* p = FindHostParam(id)) return p->normalised;
   return 0.0;
 }
@@ -556,7 +578,9 @@ IPlugView* IPlugVST3::createView(FIDString name) {
   }
 }
 
-int32 IPlugVST3::getUnitCount() { return HostParams().UnitCount(); }
+int32 IPlugVST3::getUnitCount() {
+  return HostParams().UnitCount();
+}
 
 tresult IPlugVST3::getUnitInfo(int32 unitIndex, UnitInfo& info) {
   const HostUnit* unit = HostParams().UnitAt(unitIndex);
@@ -575,14 +599,16 @@ tresult IPlugVST3::selectUnit(UnitID unitId) {
   return kResultFalse;
 }
 
-tresult IPlugVST3::getMidiControllerAssignment(int32 busIndex, int16 channel, CtrlNumber midiControllerNumber,
-                                               ParamID& id) {
+tresult IPlugVST3::getMidiControllerAssignment(int32 busIndex, int16 channel,
+                                               CtrlNumber midiControllerNumber, ParamID& id) {
   uint32_t mapped = 0;
   if (!MapMidiController(busIndex, channel, midiControllerNumber, mapped)) return kResultFalse;
   id = mapped;
   return kResultTrue;
 }
 
-tresult IPlugVST3::setChannelContextInfos(IAttributeList*) { return kResultOk; }
+tresult IPlugVST3::setChannelContextInfos(IAttributeList*) {
+  return kResultOk;
+}
 
 }  // namespace iplug

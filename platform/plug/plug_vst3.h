@@ -48,7 +48,8 @@ class IPlugVST3 : public IPlugAPIBase,
   Steinberg::tresult terminate() override;
 
   // IComponent. Host's main thread (setActive also from the audio thread).
-  Steinberg::int32 getBusCount(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir) override;
+  Steinberg::int32 getBusCount(Steinberg::Vst::MediaType type,
+                               Steinberg::Vst::BusDirection dir) override;
   Steinberg::tresult getBusInfo(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
                                 Steinberg::int32 index, Steinberg::Vst::BusInfo& bus) override;
   Steinberg::tresult activateBus(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
@@ -58,7 +59,8 @@ class IPlugVST3 : public IPlugAPIBase,
   Steinberg::tresult getState(Steinberg::IBStream* state) override;
 
   // IAudioProcessor. process: audio thread, no lock, no allocation.
-  Steinberg::tresult setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs, Steinberg::int32 numIns,
+  Steinberg::tresult setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs,
+                                        Steinberg::int32 numIns,
                                         Steinberg::Vst::SpeakerArrangement* outputs,
                                         Steinberg::int32 numOuts) override;
   Steinberg::tresult getBusArrangement(Steinberg::Vst::BusDirection dir, Steinberg::int32 index,
@@ -72,29 +74,34 @@ class IPlugVST3 : public IPlugAPIBase,
   // IEditController. Host's main (UI) thread.
   Steinberg::tresult setComponentState(Steinberg::IBStream* state) override;
   Steinberg::int32 getParameterCount() override;
-  Steinberg::tresult getParameterInfo(Steinberg::int32 paramIndex, Steinberg::Vst::ParameterInfo& info) override;
-  Steinberg::tresult getParamStringByValue(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue valueNormalized,
+  Steinberg::tresult getParameterInfo(Steinberg::int32 paramIndex,
+                                      Steinberg::Vst::ParameterInfo& info) override;
+  Steinberg::tresult getParamStringByValue(Steinberg::Vst::ParamID id,
+                                           Steinberg::Vst::ParamValue valueNormalized,
                                            Steinberg::Vst::String128 string) override;
   Steinberg::tresult getParamValueByString(Steinberg::Vst::ParamID id, Steinberg::TChar* string,
                                            Steinberg::Vst::ParamValue& valueNormalized) override;
-  Steinberg::Vst::ParamValue normalizedParamToPlain(Steinberg::Vst::ParamID id,
-                                                    Steinberg::Vst::ParamValue valueNormalized) override;
+  Steinberg::Vst::ParamValue normalizedParamToPlain(
+      Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue valueNormalized) override;
   Steinberg::Vst::ParamValue plainParamToNormalized(Steinberg::Vst::ParamID id,
                                                     Steinberg::Vst::ParamValue plainValue) override;
   Steinberg::Vst::ParamValue getParamNormalized(Steinberg::Vst::ParamID id) override;
-  Steinberg::tresult setParamNormalized(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override;
+  Steinberg::tresult setParamNormalized(Steinberg::Vst::ParamID id,
+                                        Steinberg::Vst::ParamValue value) override;
   Steinberg::tresult setComponentHandler(Steinberg::Vst::IComponentHandler* handler) override;
   Steinberg::IPlugView* createView(Steinberg::FIDString name) override;
 
   // IUnitInfo units.
   Steinberg::int32 getUnitCount() override;
-  Steinberg::tresult getUnitInfo(Steinberg::int32 unitIndex, Steinberg::Vst::UnitInfo& info) override;
+  Steinberg::tresult getUnitInfo(Steinberg::int32 unitIndex,
+                                 Steinberg::Vst::UnitInfo& info) override;
   // Only a unit we registered can be selected.
   Steinberg::Vst::UnitID getSelectedUnit() override { return selectedUnit_; }
   Steinberg::tresult selectUnit(Steinberg::Vst::UnitID unitId) override;
 
   // IMidiMapping. Host's main thread.
-  Steinberg::tresult getMidiControllerAssignment(Steinberg::int32 busIndex, Steinberg::int16 channel,
+  Steinberg::tresult getMidiControllerAssignment(Steinberg::int32 busIndex,
+                                                 Steinberg::int16 channel,
                                                  Steinberg::Vst::CtrlNumber midiControllerNumber,
                                                  Steinberg::Vst::ParamID& id) override;
   // IInfoListener: the track's name or colour; not used.

@@ -22,21 +22,32 @@ const IParam* IPluginBase::GetParam(int paramIdx) const {
   return paramIdx >= 0 && paramIdx < nParams_ ? &params_[static_cast<size_t>(paramIdx)] : nullptr;
 }
 
-bool IPluginBase::WriteState(IByteChunk&) { return true; }
+bool IPluginBase::WriteState(IByteChunk&) {
+  return true;
+}
 
-int64_t IPluginBase::ReadState(const IByteChunk&, int64_t start) { return start; }
+int64_t IPluginBase::ReadState(const IByteChunk&, int64_t start) {
+  return start;
+}
 
 void IPluginBase::OnParamChange(int, EParamSource, int) {}
 
 const char* ParamSourceName(EParamSource source) {
   switch (source) {
-    case EParamSource::Reset: return "Reset";
-    case EParamSource::Host: return "Host";
-    case EParamSource::Preset: return "Preset";
-    case EParamSource::UI: return "UI";
-    case EParamSource::EditorDelegate: return "Editor Delegate";
-    case EParamSource::Recompile: return "Recompile";
-    case EParamSource::Unknown: return "Unknown";
+    case EParamSource::Reset:
+      return "Reset";
+    case EParamSource::Host:
+      return "Host";
+    case EParamSource::Preset:
+      return "Preset";
+    case EParamSource::UI:
+      return "UI";
+    case EParamSource::EditorDelegate:
+      return "Editor Delegate";
+    case EParamSource::Recompile:
+      return "Recompile";
+    case EParamSource::Unknown:
+      return "Unknown";
   }
   return "Unknown";
 }
@@ -69,7 +80,9 @@ void IPlugAPIBase::DirtyAllParamsFromEditor() {
   }
 }
 
-void IPlugAPIBase::BeginEditGesture(int paramIdx) { BeginHostEdit(paramIdx); }
+void IPlugAPIBase::BeginEditGesture(int paramIdx) {
+  BeginHostEdit(paramIdx);
+}
 
 void IPlugAPIBase::SetParamFromEditor(int paramIdx, double normalised) {
   SetHostParamObject(paramIdx, normalised);
@@ -77,7 +90,9 @@ void IPlugAPIBase::SetParamFromEditor(int paramIdx, double normalised) {
   OnParamChangeUI(paramIdx, EParamSource::UI);
 }
 
-void IPlugAPIBase::EndEditGesture(int paramIdx) { EndHostEdit(paramIdx); }
+void IPlugAPIBase::EndEditGesture(int paramIdx) {
+  EndHostEdit(paramIdx);
+}
 
 bool IPlugAPIBase::SendMidiFromEditor(const IMidiMsg& msg) {
   IMidiMsg queued = msg;

@@ -35,8 +35,8 @@ void PluginFactory::RegisterFactoryClass(const PClassInfo2& info, CreateInstance
 
 tresult PluginFactory::queryInterface(const TUID iid, void** obj) {
   if (obj == nullptr) return kInvalidArgument;
-  if (FUnknown::iid.Matches(iid) || IPluginFactory::iid.Matches(iid) || IPluginFactory2::iid.Matches(iid) ||
-      IPluginFactory3::iid.Matches(iid)) {
+  if (FUnknown::iid.Matches(iid) || IPluginFactory::iid.Matches(iid) ||
+      IPluginFactory2::iid.Matches(iid) || IPluginFactory3::iid.Matches(iid)) {
     addRef();
     *obj = static_cast<IPluginFactory3*>(this);
     return kResultOk;
@@ -45,7 +45,9 @@ tresult PluginFactory::queryInterface(const TUID iid, void** obj) {
   return kNoInterface;
 }
 
-uint32 PluginFactory::addRef() { return refs_.fetch_add(1, std::memory_order_relaxed) + 1; }
+uint32 PluginFactory::addRef() {
+  return refs_.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 uint32 PluginFactory::release() {
   const uint32 left = refs_.fetch_sub(1, std::memory_order_acq_rel) - 1;
@@ -59,7 +61,9 @@ tresult PluginFactory::getFactoryInfo(PFactoryInfo* info) {
   return kResultOk;
 }
 
-int32 PluginFactory::countClasses() { return static_cast<int32>(classes_.size()); }
+int32 PluginFactory::countClasses() {
+  return static_cast<int32>(classes_.size());
+}
 
 tresult PluginFactory::getClassInfo(int32 index, PClassInfo* info) {
   if (info == nullptr || index < 0 || index >= countClasses()) return kInvalidArgument;
@@ -158,8 +162,11 @@ OSTREL_EXPORT bool ModuleExit() {
   return true;
 }
 
-OSTREL_EXPORT bool InitDll() { return ModuleEntry(nullptr); }
+OSTREL_EXPORT bool InitDll() {
+  return ModuleEntry(nullptr);
+}
 
-OSTREL_EXPORT bool ExitDll() { return ModuleExit(); }
-
+OSTREL_EXPORT bool ExitDll() {
+  return ModuleExit();
+}
 }

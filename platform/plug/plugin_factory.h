@@ -38,9 +38,11 @@ class PluginFactory final : public Steinberg::IPluginFactory3 {
   Steinberg::tresult getFactoryInfo(Steinberg::PFactoryInfo* info) override;
   Steinberg::int32 countClasses() override;
   Steinberg::tresult getClassInfo(Steinberg::int32 index, Steinberg::PClassInfo* info) override;
-  Steinberg::tresult createInstance(Steinberg::FIDString cid, Steinberg::FIDString iid, void** obj) override;
+  Steinberg::tresult createInstance(Steinberg::FIDString cid, Steinberg::FIDString iid,
+                                    void** obj) override;
   Steinberg::tresult getClassInfo2(Steinberg::int32 index, Steinberg::PClassInfo2* info) override;
-  Steinberg::tresult getClassInfoUnicode(Steinberg::int32 index, Steinberg::PClassInfoW* info) override;
+  Steinberg::tresult getClassInfoUnicode(Steinberg::int32 index,
+                                         Steinberg::PClassInfoW* info) override;
   Steinberg::tresult setHostContext(Steinberg::FUnknown* context) override;
 
  private:
@@ -59,7 +61,8 @@ class PluginFactory final : public Steinberg::IPluginFactory3 {
 // for the caller; the module keeps its own reference until ModuleExit, so a host that releases
 // every factory it got never leaves us holding a freed one. Null when it could not be built.
 // Any thread (under the process-wide lock).
-PluginFactory* AcquireModuleFactory(const Steinberg::PFactoryInfo& info, void (*build)(PluginFactory&));
+PluginFactory* AcquireModuleFactory(const Steinberg::PFactoryInfo& info,
+                                    void (*build)(PluginFactory&));
 // Drops the module's reference (ModuleExit); the next AcquireModuleFactory builds a new factory.
 void ReleaseModuleFactory();
 

@@ -6,7 +6,9 @@
 
 namespace iplug {
 
-void IPlugVST3ProcessorBase::ConstructVst3ProcessorBase() { PrepareScratch(1024); }
+void IPlugVST3ProcessorBase::ConstructVst3ProcessorBase() {
+  PrepareScratch(1024);
+}
 
 bool IPlugVST3ProcessorBase::PrepareScratch(int frames) {
   frames = std::clamp(frames, kMinScratchFrames, kMaxScratchFrames);

@@ -37,9 +37,13 @@ class SingleComponentEffect : public IComponent,
   int32 getProgramListCount() override { return 0; }
   tresult getProgramListInfo(int32, ProgramListInfo&) override { return kResultFalse; }
   tresult getProgramName(ProgramListID, int32, String128) override { return kResultFalse; }
-  tresult getProgramInfo(ProgramListID, int32, const char8*, String128) override { return kResultFalse; }
+  tresult getProgramInfo(ProgramListID, int32, const char8*, String128) override {
+    return kResultFalse;
+  }
   tresult hasProgramPitchNames(ProgramListID, int32) override { return kResultFalse; }
-  tresult getProgramPitchName(ProgramListID, int32, int16, String128) override { return kResultFalse; }
+  tresult getProgramPitchName(ProgramListID, int32, int16, String128) override {
+    return kResultFalse;
+  }
   tresult getUnitByBus(MediaType, BusDirection, int32, int32, UnitID& unitId) override {
     unitId = kRootUnitId;
     return kResultOk;
@@ -66,7 +70,9 @@ class IPlugVST3ProcessorBase : public IPlugProcessor {
   // Room for `frames` frames per channel (clamped to the limits). False when out of memory.
   bool PrepareScratch(int frames);
   int ScratchFrames() const { return scratchFrames_; }
-  double* Scratch(int channel) { return scratch_.data() + static_cast<size_t>(channel) * static_cast<size_t>(scratchFrames_); }
+  double* Scratch(int channel) {
+    return scratch_.data() + static_cast<size_t>(channel) * static_cast<size_t>(scratchFrames_);
+  }
 
  private:
   std::vector<double> scratch_;

@@ -7,7 +7,8 @@ void SortedMidiQueue::MidiQueueGrow(int capacity) {
   if (capacity <= Capacity()) return;
   // Compact first so the taken messages do not hold room.
   std::vector<IMidiMsg> grown(static_cast<size_t>(capacity));
-  for (int i = head_; i < count_; ++i) grown[static_cast<size_t>(i - head_)] = items_[static_cast<size_t>(i)];
+  for (int i = head_; i < count_; ++i)
+    grown[static_cast<size_t>(i - head_)] = items_[static_cast<size_t>(i)];
   count_ -= head_;
   head_ = 0;
   items_.swap(grown);

@@ -12,7 +12,8 @@ int FormatStringCapped(char* out, int capacity, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 // Replaces `target` with `text` (null is the empty text). False when memory ran out.
 bool SetStringText(std::string& target, const char* text);
-// Resizes `buffer` to `size` bytes; false (buffer unchanged) when size is negative or memory ran out.
+// Resizes `buffer` to `size` bytes; false (buffer unchanged) when size is negative or memory ran
+// out.
 bool ResizeHeapBuffer(std::vector<uint8_t>& buffer, int64_t size);
 
 }  // namespace iplug

@@ -35,7 +35,8 @@ struct AudioBusBuffers {
   AudioBusBuffers() : channelBuffers32(nullptr) {}
 };
 static_assert(sizeof(AudioBusBuffers) == 24);
-static_assert(offsetof(AudioBusBuffers, silenceFlags) == 8 && offsetof(AudioBusBuffers, channelBuffers32) == 16);
+static_assert(offsetof(AudioBusBuffers, silenceFlags) == 8 &&
+              offsetof(AudioBusBuffers, channelBuffers32) == 16);
 
 struct Chord {
   uint8 keyNote;
@@ -83,8 +84,10 @@ struct ProcessContext {
 };
 static_assert(sizeof(ProcessContext) == 112);
 static_assert(offsetof(ProcessContext, sampleRate) == 8 && offsetof(ProcessContext, tempo) == 72);
-static_assert(offsetof(ProcessContext, timeSigNumerator) == 80 && offsetof(ProcessContext, chord) == 88);
-static_assert(offsetof(ProcessContext, frameRate) == 96 && offsetof(ProcessContext, samplesToNextClock) == 104);
+static_assert(offsetof(ProcessContext, timeSigNumerator) == 80 &&
+              offsetof(ProcessContext, chord) == 88);
+static_assert(offsetof(ProcessContext, frameRate) == 96 &&
+              offsetof(ProcessContext, samplesToNextClock) == 104);
 
 struct ProcessData {
   int32 processMode = 0;
@@ -102,7 +105,8 @@ struct ProcessData {
 };
 static_assert(sizeof(ProcessData) == 80);
 static_assert(offsetof(ProcessData, numOutputs) == 16 && offsetof(ProcessData, inputs) == 24);
-static_assert(offsetof(ProcessData, inputParameterChanges) == 40 && offsetof(ProcessData, inputEvents) == 56);
+static_assert(offsetof(ProcessData, inputParameterChanges) == 40 &&
+              offsetof(ProcessData, inputEvents) == 56);
 static_assert(offsetof(ProcessData, processContext) == 72);
 
 // process runs on the audio thread; the rest on the host's main thread (setProcessing may also

@@ -44,7 +44,8 @@ struct ParameterInfo {
   int32 flags;
 };
 static_assert(sizeof(ParameterInfo) == 792);
-static_assert(offsetof(ParameterInfo, stepCount) == 772 && offsetof(ParameterInfo, defaultNormalizedValue) == 776);
+static_assert(offsetof(ParameterInfo, stepCount) == 772 &&
+              offsetof(ParameterInfo, defaultNormalizedValue) == 776);
 static_assert(offsetof(ParameterInfo, unitId) == 784 && offsetof(ParameterInfo, flags) == 788);
 
 struct UnitInfo {
@@ -103,8 +104,7 @@ class IEditController : public IPluginBase {
   virtual tresult getParameterInfo(int32 paramIndex, ParameterInfo& info) = 0;
   virtual tresult getParamStringByValue(ParamID id, ParamValue valueNormalized,
                                         String128 string) = 0;
-  virtual tresult getParamValueByString(ParamID id, TChar* string,
-                                        ParamValue& valueNormalized) = 0;
+  virtual tresult getParamValueByString(ParamID id, TChar* string, ParamValue& valueNormalized) = 0;
   virtual ParamValue normalizedParamToPlain(ParamID id, ParamValue valueNormalized) = 0;
   virtual ParamValue plainParamToNormalized(ParamID id, ParamValue plainValue) = 0;
   virtual ParamValue getParamNormalized(ParamID id) = 0;
@@ -137,8 +137,8 @@ class IUnitInfo : public FUnknown {
   virtual int32 getProgramListCount() = 0;
   virtual tresult getProgramListInfo(int32 listIndex, ProgramListInfo& info) = 0;
   virtual tresult getProgramName(ProgramListID listId, int32 programIndex, String128 name) = 0;
-  virtual tresult getProgramInfo(ProgramListID listId, int32 programIndex,
-                                 const char8* attributeId, String128 attributeValue) = 0;
+  virtual tresult getProgramInfo(ProgramListID listId, int32 programIndex, const char8* attributeId,
+                                 String128 attributeValue) = 0;
   virtual tresult hasProgramPitchNames(ProgramListID listId, int32 programIndex) = 0;
   virtual tresult getProgramPitchName(ProgramListID listId, int32 programIndex, int16 midiPitch,
                                       String128 name) = 0;

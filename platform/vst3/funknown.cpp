@@ -10,9 +10,16 @@ void Utf8ToUtf16Field(const char* text, char16* out, int capacity) {
   while (*p != 0 && n < capacity - 1) {
     uint32 cp = *p++;
     int extra = 0;
-    if (cp >= 0xF0) { cp &= 0x07; extra = 3; }
-    else if (cp >= 0xE0) { cp &= 0x0F; extra = 2; }
-    else if (cp >= 0xC0) { cp &= 0x1F; extra = 1; }
+    if (cp >= 0xF0) {
+      cp &= 0x07;
+      extra = 3;
+    } else if (cp >= 0xE0) {
+      cp &= 0x0F;
+      extra = 2;
+    } else if (cp >= 0xC0) {
+      cp &= 0x1F;
+      extra = 1;
+    }
     for (int i = 0; i < extra && (*p & 0xC0) == 0x80; ++i) cp = (cp << 6) | (*p++ & 0x3F);
     if (cp >= 0x10000) {
       if (n + 2 > capacity - 1) break;
@@ -32,8 +39,9 @@ void Utf16ToUtf8(const char16* text, char* out, int capacity) {
   auto put = [&](uint32 cp) {
     char buf[4];
     int len = 0;
-    if (cp < 0x80) { buf[len++] = static_cast<char>(cp); }
-    else if (cp < 0x800) {
+    if (cp < 0x80) {
+      buf[len++] = static_cast<char>(cp);
+    } else if (cp < 0x800) {
       buf[len++] = static_cast<char>(0xC0 | (cp >> 6));
       buf[len++] = static_cast<char>(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {

@@ -8,8 +8,13 @@
 namespace Steinberg {
 
 struct PFactoryInfo {
-  enum FactoryFlags : int32 { kNoFlags = 0, kClassesDiscardable = 1, kLicenseCheck = 2,
-                              kComponentNonDiscardable = 8, kUnicode = 16 };
+  enum FactoryFlags : int32 {
+    kNoFlags = 0,
+    kClassesDiscardable = 1,
+    kLicenseCheck = 2,
+    kComponentNonDiscardable = 8,
+    kUnicode = 16
+  };
   char8 vendor[64];
   char8 url[256];
   char8 email[128];

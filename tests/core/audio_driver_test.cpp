@@ -1,5 +1,7 @@
 // The audio driver on a real instance: the split block walk, MIDI data, silence before set-up,
 // the scope ring and the published meters.
+#include "core/audio_driver.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include "core/audio_driver.h"
 #include "core/ostrel.h"
 #include "core/settings.h"
 #include "engine/key_assign.h"
@@ -84,7 +85,8 @@ TEST(AudioDriver, NoteOffAtOffsetStartsTheReleaseAtThatFrame) {
       const auto rest = Render(*split, 256 - k);
       c.insert(c.end(), rest.begin(), rest.end());
       const int first = FirstDifference(a, b);
-      EXPECT_TRUE(first == k || first == k + 1) << std::hex << offStatus << std::dec << " at " << k << ": " << first;
+      EXPECT_TRUE(first == k || first == k + 1)
+          << std::hex << offStatus << std::dec << " at " << k << ": " << first;
       EXPECT_EQ(FirstDifference(b, c), -1) << std::hex << offStatus << std::dec << " at " << k;
     }
   }
@@ -188,7 +190,8 @@ TEST(AudioDriver, AllNotesOffControllersClearTheHeldKeys) {
 // engine plays do, on any channel.
 TEST(AudioDriver, OnlyNotesControllersAndBendAreQueued) {
   PlugPtr plug = MakePlug();
-  for (int status : {0xA0, 0xD0, 0xD7, 0xC0, 0xF0, 0xF8, 0xFF}) Send(*plug, {Msg(0, status, 60, 100)});
+  for (int status : {0xA0, 0xD0, 0xD7, 0xC0, 0xF0, 0xF8, 0xFF})
+    Send(*plug, {Msg(0, status, 60, 100)});
   EXPECT_TRUE(plug->MidiQueue.Empty());
   const auto silent = Render(*plug, 256);
   EXPECT_EQ(Energy(silent), 0.0);
@@ -258,7 +261,8 @@ TEST(AudioDriver, OfflineRenderingOrTheSettingSelectsHighQuality) {
     // The setting is read every block.
     ostrel::HighQualityOversampling.store(!c.setting);
     Render(*plug, 64);
-    EXPECT_EQ(plug->Engine.oversamplingFactor, c.mode == Steinberg::Vst::kOffline || !c.setting ? 8 : 4);
+    EXPECT_EQ(plug->Engine.oversamplingFactor,
+              c.mode == Steinberg::Vst::kOffline || !c.setting ? 8 : 4);
   }
   ostrel::HighQualityOversampling.store(saved);
 }
@@ -286,7 +290,8 @@ TEST(AudioDriver, SnapshotAndScopeDescribeTheLastBlock) {
   EXPECT_EQ(snap.reserved0, 0);
   EXPECT_EQ(snap.reserved14, 0);
   float peak = 0.0f;
-  for (size_t i = out.size() - 512; i < out.size(); ++i) peak = std::max(peak, std::fabs(static_cast<float>(out[i])));
+  for (size_t i = out.size() - 512; i < out.size(); ++i)
+    peak = std::max(peak, std::fabs(static_cast<float>(out[i])));
   EXPECT_EQ(snap.blockPeak, peak);
   EXPECT_GT(snap.peakHoldDb, -120.0f);
   EXPECT_GT(snap.rmsDb, -120.0f);

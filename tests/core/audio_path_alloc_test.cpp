@@ -21,15 +21,21 @@ __attribute__((noinline)) void* operator new(std::size_t size) {
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p) noexcept {
+  std::free(p);
+}
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
 TEST(AudioPath, RenderingAndMidiAllocateNothing) {
   ostrel::Ostrel* plug = new ostrel::Ostrel();
-  Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample64, 256, 48000.0};
-  ASSERT_EQ(static_cast<Steinberg::Vst::IAudioProcessor*>(plug)->setupProcessing(setup), Steinberg::kResultOk);
+  Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample64, 256,
+                                     48000.0};
+  ASSERT_EQ(static_cast<Steinberg::Vst::IAudioProcessor*>(plug)->setupProcessing(setup),
+            Steinberg::kResultOk);
   ostrel::DriverResetForPlayback(*plug);
   std::vector<double> left(256), right(256);
   double* outs[2] = {left.data(), right.data()};

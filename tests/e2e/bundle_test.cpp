@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -101,7 +101,8 @@ TEST_P(BundleSilence, ThreeInstancesAtOncePlayASecondAndKeepTheirState) {
   // Each instance's state goes to the next one round the ring and comes back unchanged.
   std::vector<std::vector<uint8_t>> states(3);
   for (int i = 0; i < 3; ++i) {
-    insts[static_cast<size_t>(i)]->Controller()->setParamNormalized(static_cast<ParamID>(i), 0.1 * (i + 1));
+    insts[static_cast<size_t>(i)]->Controller()->setParamNormalized(static_cast<ParamID>(i),
+                                                                    0.1 * (i + 1));
     ASSERT_TRUE(insts[static_cast<size_t>(i)]->SaveState(states[static_cast<size_t>(i)]));
   }
   for (int i = 0; i < 3; ++i) {
@@ -116,7 +117,8 @@ TEST_P(BundleSilence, ThreeInstancesAtOncePlayASecondAndKeepTheirState) {
 
 INSTANTIATE_TEST_SUITE_P(Table, BundleSilence,
                          ::testing::Values(SilenceCase{44100.0, false}, SilenceCase{44100.0, true},
-                                           SilenceCase{96000.0, false}, SilenceCase{96000.0, true}));
+                                           SilenceCase{96000.0, false},
+                                           SilenceCase{96000.0, true}));
 
 TEST(Bundle, ChannelsTheHostLeftOutAreNeverWrittenAndChannelZeroAlwaysIs) {
   auto module = LoadBundle();
@@ -139,7 +141,9 @@ TEST(Bundle, StateSavedFromOneInstanceRestoresIntoAnother) {
   ASSERT_TRUE(a->SaveState(state));
   ASSERT_EQ(b->RestoreState(state), kResultOk);
   for (ParamID id : ids)
-    EXPECT_DOUBLE_EQ(b->Controller()->getParamNormalized(id), a->Controller()->getParamNormalized(id)) << id;
+    EXPECT_DOUBLE_EQ(b->Controller()->getParamNormalized(id),
+                     a->Controller()->getParamNormalized(id))
+        << id;
   std::vector<uint8_t> again;
   ASSERT_TRUE(b->SaveState(again));
   EXPECT_EQ(again, state);
@@ -258,8 +262,8 @@ TEST(Bundle, InterfacesAndHostObjectsAreReferenceCountedToTheEnd) {
     EXPECT_EQ(refs(), 1u);
     ASSERT_EQ(component->initialize(static_cast<IHostApplication*>(&app)), kResultOk);
 
-    const FUID* offered[] = {&FUnknown::iid, &IAudioProcessor::iid, &IEditController::iid,
-                             &IMidiMapping::iid, &IUnitInfo::iid, &IInfoListener::iid};
+    const FUID* offered[] = {&FUnknown::iid,     &IAudioProcessor::iid, &IEditController::iid,
+                             &IMidiMapping::iid, &IUnitInfo::iid,       &IInfoListener::iid};
     for (const FUID* iid : offered) {
       void* other = nullptr;
       ASSERT_EQ(component->queryInterface(iid->bytes, &other), kResultOk);
@@ -372,7 +376,8 @@ TEST(Bundle, EveryHostParameterShowsTextAndRoundTripsItsPlainValue) {
       const double back = controller->plainParamToNormalized(id, plain);
       ASSERT_GE(back, 0.0) << p.title;
       ASSERT_LE(back, 1.0) << p.title;
-      ASSERT_DOUBLE_EQ(controller->normalizedParamToPlain(id, back), plain) << p.title << " at " << normalised;
+      ASSERT_DOUBLE_EQ(controller->normalizedParamToPlain(id, back), plain)
+          << p.title << " at " << normalised;
       if (p.info.stepCount == 0 && id < 55) {
         ASSERT_NEAR(back, normalised, 1e-9) << p.title;
       }

@@ -1,7 +1,7 @@
 // Host controller parameters to MIDI, and host note velocities.
-#include <gtest/gtest.h>
-
 #include "platform/plug/controller_midi.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -29,7 +29,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ControllerCase{"bend centre", 65667, 0.5, 0xE0, 0, 64},
                       ControllerCase{"bend top", 65667, 1.0, 0xE0, 127, 127},
                       ControllerCase{"bend bottom", 65667, 0.0, 0xE0, 0, 0},
-                      ControllerCase{"bend just above centre", 65667, 0.5 + 1.0 / 16384, 0xE0, 1, 64},
+                      ControllerCase{"bend just above centre", 65667, 0.5 + 1.0 / 16384, 0xE0, 1,
+                                     64},
                       ControllerCase{"damper half is down", 65602, 0.5, 0xB0, 64, 64},
                       ControllerCase{"damper 0.49 is up", 65602, 0.49, 0xB0, 64, 62},
                       ControllerCase{"mod wheel full", 65539, 1.0, 0xB0, 1, 127},
@@ -48,7 +49,8 @@ TEST(NoteVelocity, RoundsToMidiRange) {
   const struct {
     float in;
     int out;
-  } cases[] = {{0.0f, 0}, {0.003f, 0}, {0.004f, 1}, {0.5f, 64}, {1.0f, 127}, {1.5f, 127}, {-1.0f, 0}};
+  } cases[] = {{0.0f, 0},   {0.003f, 0}, {0.004f, 1}, {0.5f, 64},
+               {1.0f, 127}, {1.5f, 127}, {-1.0f, 0}};
   for (const auto& c : cases) EXPECT_EQ(iplug::NoteVelocityToMidi(c.in), c.out) << c.in;
 }
 

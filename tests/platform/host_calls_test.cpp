@@ -85,7 +85,8 @@ TEST_P(HostObjectRefs, AreReleasedAsOftenAsTheyAreHeld) {
   ComponentHandler other(false);
   auto* plug = new testplug::TestPlug();
   ASSERT_EQ(plug->initialize(static_cast<IHostApplication*>(&app)), kResultOk);
-  ASSERT_EQ(static_cast<IEditController*>(plug)->initialize(static_cast<IHostApplication*>(&app)), kResultOk);
+  ASSERT_EQ(static_cast<IEditController*>(plug)->initialize(static_cast<IHostApplication*>(&app)),
+            kResultOk);
   ASSERT_EQ(plug->setComponentHandler(&handler), kResultOk);
   EXPECT_GT(app.refs_, 1u);
   EXPECT_GT(handler.refs_, 1u);
@@ -111,7 +112,8 @@ TEST_P(HostObjectRefs, AreReleasedAsOftenAsTheyAreHeld) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HostObjectRefs,
-                         ::testing::Values(Ending::TerminateTwiceThenRelease, Ending::ReleaseWithoutTerminate,
+                         ::testing::Values(Ending::TerminateTwiceThenRelease,
+                                           Ending::ReleaseWithoutTerminate,
                                            Ending::HandlerSwappedAndCleared));
 
 // A plug-in taken through the processing set-up Ardour uses.
@@ -137,7 +139,7 @@ struct ShapeCase {
   const char* what;
   bool bypassed;
   bool is64;
-  int numChannels;  // what the host claims
+  int numChannels;   // what the host claims
   unsigned buffers;  // which channel pointers it really gives (bit per channel; the rest null)
   int frames;
   friend std::ostream& operator<<(std::ostream& os, const ShapeCase& c) { return os << c.what; }
@@ -163,8 +165,10 @@ TEST_P(ProcessShapes, WriteOnlyWhatTheHostGaveAndFlagSilenceWhenBypassed) {
   AudioBusBuffers out;
   out.numChannels = c.numChannels;
   out.silenceFlags = 0x5A;
-  if (c.is64) out.channelBuffers64 = p64;
-  else out.channelBuffers32 = p32;
+  if (c.is64)
+    out.channelBuffers64 = p64;
+  else
+    out.channelBuffers32 = p32;
   ProcessData data;
   data.symbolicSampleSize = c.is64 ? kSample64 : kSample32;
   data.numSamples = c.frames;
@@ -253,7 +257,9 @@ class PiecemealStream final : public IBStream {
     return kResultOk;
   }
   tresult seek(int64 pos, int32 mode, int64* result) override {
-    pos_ = mode == kIBSeekSet ? pos : mode == kIBSeekCur ? pos_ + pos : static_cast<int64>(bytes_.size()) + pos;
+    pos_ = mode == kIBSeekSet   ? pos
+           : mode == kIBSeekCur ? pos_ + pos
+                                : static_cast<int64>(bytes_.size()) + pos;
     pos_ = std::clamp<int64>(pos_, 0, static_cast<int64>(bytes_.size()));
     if (result != nullptr) *result = pos_;
     return kResultOk;
@@ -305,12 +311,13 @@ TEST_P(AwkwardStreams, CarryTheWholeStateBothWays) {
   EXPECT_TRUE(b.plug->IsBypassed()) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, AwkwardStreams,
-                         ::testing::Values(StreamCase{"one byte at a time", 1, false},
-                                           StreamCase{"three bytes at a time", 3, false},
-                                           StreamCase{"all at once", 1 << 20, false},
-                                           StreamCase{"all at once, false with the last bytes", 1 << 20, true},
-                                           StreamCase{"five at a time, false with the last bytes", 5, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, AwkwardStreams,
+    ::testing::Values(StreamCase{"one byte at a time", 1, false},
+                      StreamCase{"three bytes at a time", 3, false},
+                      StreamCase{"all at once", 1 << 20, false},
+                      StreamCase{"all at once, false with the last bytes", 1 << 20, true},
+                      StreamCase{"five at a time, false with the last bytes", 5, true}));
 
 TEST(HostCalls, StreamThatTakesNothingIsAFailedSave) {
   Prepared p;
@@ -366,7 +373,8 @@ TEST(HostCalls, NormalisedAndPlainValuesRoundTripOnTheParametersGrid) {
         ASSERT_EQ(plain, std::round(plain)) << id << " " << normalised;
       }
       const double back = controller->plainParamToNormalized(id, plain);
-      ASSERT_DOUBLE_EQ(controller->normalizedParamToPlain(id, back), plain) << id << " " << normalised;
+      ASSERT_DOUBLE_EQ(controller->normalizedParamToPlain(id, back), plain)
+          << id << " " << normalised;
       if (!param.IsStepped()) {
         ASSERT_NEAR(back, normalised, 1e-12) << id;
       }
@@ -395,7 +403,8 @@ TEST(HostCalls, OnlyARegisteredUnitCanBeSelected) {
 TEST(HostCalls, OffersNoViewForOtherNamesOrWithoutAnEditor) {
   Prepared p;
   const std::string longName(4096, 'e');
-  for (const char* name : {static_cast<const char*>(nullptr), "", "editorx", "Editor", longName.c_str(), "editor"})
+  for (const char* name :
+       {static_cast<const char*>(nullptr), "", "editorx", "Editor", longName.c_str(), "editor"})
     EXPECT_EQ(p.plug->createView(name), nullptr) << (name != nullptr ? name : "null");
 }
 
@@ -415,10 +424,14 @@ TEST(HostCalls, EventsOutsideTheBlockArriveAtItsEdgesAndForeignOnesAreDropped) {
   Event data = MakeNoteOn(3, 60, 1.0f);
   data.type = Event::kDataEvent;
   const EventCase cases[] = {
-      {MakeNoteOn(-5, 60, 1.0f), 64, true, 0},   {MakeNoteOn(1000, 61, 1.0f), 64, true, 63},
-      {MakeNoteOff(64, 62), 64, true, 63},       {MakeNoteOn(10, 63, 1.0f), 0, true, 0},
-      {onBus1, 64, false, 0},                    {badPitch, 64, false, 0},
-      {negativePitch, 64, false, 0},             {data, 64, false, 0},
+      {MakeNoteOn(-5, 60, 1.0f), 64, true, 0},
+      {MakeNoteOn(1000, 61, 1.0f), 64, true, 63},
+      {MakeNoteOff(64, 62), 64, true, 63},
+      {MakeNoteOn(10, 63, 1.0f), 0, true, 0},
+      {onBus1, 64, false, 0},
+      {badPitch, 64, false, 0},
+      {negativePitch, 64, false, 0},
+      {data, 64, false, 0},
   };
   for (const EventCase& c : cases) {
     Prepared p;

@@ -96,7 +96,8 @@ TEST(IdleTimer, TicksOnTheContextsRunLoopUntilTerminateOrRelease) {
     ContextWithRunLoop context;
     auto* plug = new testplug::TestPlug();
     ASSERT_EQ(plug->initialize(&context), kResultOk);
-    ASSERT_EQ(plug->initialize(&context), kResultOk);  // the controller's initialize: no second timer
+    ASSERT_EQ(plug->initialize(&context),
+              kResultOk);  // the controller's initialize: no second timer
     ASSERT_EQ(context.loop.timers.size(), 1u);
     context.loop.Fire();
     EXPECT_EQ(plug->ticks, 1);

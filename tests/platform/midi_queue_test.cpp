@@ -7,7 +7,9 @@
 
 namespace {
 
-iplug::IMidiMsg Msg(int offset, uint8_t data1) { return {offset, 0x90, data1, 100}; }
+iplug::IMidiMsg Msg(int offset, uint8_t data1) {
+  return {offset, 0x90, data1, 100};
+}
 
 std::vector<int> Drain(iplug::SortedMidiQueue& q, int below) {
   std::vector<int> seen;

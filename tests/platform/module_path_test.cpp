@@ -1,7 +1,7 @@
 // The bundle's Resources folder from the module's path.
-#include <gtest/gtest.h>
-
 #include "platform/os/module_path.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -10,13 +10,16 @@ TEST(ModulePath, ResourcesFolderSitsBesideTheArchitectureFolder) {
     const char* binary;
     const char* resources;
   } cases[] = {
-      {"/home/u/.vst3/Ostrel.vst3/Contents/x86_64-linux/Ostrel.so", "/home/u/.vst3/Ostrel.vst3/Contents/Resources/"},
-      {"/opt/a b/Ostrel.vst3/Contents/x86_64-linux/Ostrel.so", "/opt/a b/Ostrel.vst3/Contents/Resources/"},
+      {"/home/u/.vst3/Ostrel.vst3/Contents/x86_64-linux/Ostrel.so",
+       "/home/u/.vst3/Ostrel.vst3/Contents/Resources/"},
+      {"/opt/a b/Ostrel.vst3/Contents/x86_64-linux/Ostrel.so",
+       "/opt/a b/Ostrel.vst3/Contents/Resources/"},
       {"/usr/lib/libOstrel.so", ""},
       {"Ostrel.so", ""},
       {"", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(iplug::BundleResourcesPathFor(c.binary), c.resources) << c.binary;
+  for (const auto& c : cases)
+    EXPECT_EQ(iplug::BundleResourcesPathFor(c.binary), c.resources) << c.binary;
   EXPECT_FALSE(iplug::ModuleBinaryPath().empty());
 }
 

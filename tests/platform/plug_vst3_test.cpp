@@ -44,8 +44,10 @@ struct Fixture {
     double* p64[2] = {f64[0].data(), f64[1].data()};
     AudioBusBuffers out;
     out.numChannels = connected;
-    if (is64) out.channelBuffers64 = p64;
-    else out.channelBuffers32 = p32;
+    if (is64)
+      out.channelBuffers64 = p64;
+    else
+      out.channelBuffers32 = p32;
     ProcessData data;
     data.symbolicSampleSize = is64 ? kSample64 : kSample32;
     data.numSamples = n;
@@ -71,11 +73,9 @@ TEST(PlugVst3, NotesBecomeMidiWithRoundedVelocity) {
     Event e;
     uint8_t status, data1, data2;
   } cases[] = {
-      {MakeNoteOn(3, 60, 1.0f), 0x90, 60, 127},
-      {MakeNoteOn(4, 61, 0.5f), 0x90, 61, 64},
+      {MakeNoteOn(3, 60, 1.0f), 0x90, 60, 127}, {MakeNoteOn(4, 61, 0.5f), 0x90, 61, 64},
       {MakeNoteOn(5, 62, 0.003f), 0x80, 62, 0},  // rounds to 0: a note-off
-      {MakeNoteOn(6, 63, 0.0f), 0x80, 63, 0},
-      {MakeNoteOff(7, 60), 0x80, 60, 0},
+      {MakeNoteOn(6, 63, 0.0f), 0x80, 63, 0},   {MakeNoteOff(7, 60), 0x80, 60, 0},
   };
   for (const auto& c : cases) {
     Event e = c.e;
@@ -146,20 +146,22 @@ TEST_P(PlugVst3Output, RendersEveryConnectedChannel) {
   const double expected[2] = {0.25, -0.5};
   for (int ch = 0; ch < std::max(c.connected, 0); ++ch)
     for (int i = 0; i < c.frames; ++i) {
-      const double got = is64 ? f.f64[ch][static_cast<size_t>(i)] : f.f32[ch][static_cast<size_t>(i)];
+      const double got =
+          is64 ? f.f64[ch][static_cast<size_t>(i)] : f.f32[ch][static_cast<size_t>(i)];
       ASSERT_EQ(got, expected[ch]) << c.what << " channel " << ch << " frame " << i;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PlugVst3Output,
-                         ::testing::Values(OutputCase{"32-bit stereo", kSample32, 2, 256},
-                                           OutputCase{"64-bit stereo", kSample64, 2, 256},
-                                           OutputCase{"32-bit one channel", kSample32, 1, 100},
-                                           OutputCase{"64-bit one channel", kSample64, 1, 100},
-                                           OutputCase{"no channels", kSample32, 0, 128},
-                                           OutputCase{"no output bus", kSample64, -1, 128},
-                                           OutputCase{"block far above the set-up", kSample32, 2, 20000},
-                                           OutputCase{"64-bit block above the set-up", kSample64, 2, 9000}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, PlugVst3Output,
+    ::testing::Values(OutputCase{"32-bit stereo", kSample32, 2, 256},
+                      OutputCase{"64-bit stereo", kSample64, 2, 256},
+                      OutputCase{"32-bit one channel", kSample32, 1, 100},
+                      OutputCase{"64-bit one channel", kSample64, 1, 100},
+                      OutputCase{"no channels", kSample32, 0, 128},
+                      OutputCase{"no output bus", kSample64, -1, 128},
+                      OutputCase{"block far above the set-up", kSample32, 2, 20000},
+                      OutputCase{"64-bit block above the set-up", kSample64, 2, 9000}));
 
 TEST(PlugVst3, EditorMidiReachesTheNextBlockFirst) {
   Fixture f;
@@ -246,7 +248,8 @@ TEST(PlugVst3, OffersNoConnectionPointAndSurvivesRepeatedLifecycleCalls) {
 
 TEST(PlugVst3, RefusesBadSetUpAndBuses) {
   Fixture f;
-  ProcessSetup bad[] = {{kRealtime, kSample32, 512, 0.0}, {kRealtime, kSample32, 0, 48000.0},
+  ProcessSetup bad[] = {{kRealtime, kSample32, 512, 0.0},
+                        {kRealtime, kSample32, 0, 48000.0},
                         {kRealtime, 7, 512, 48000.0}};
   for (ProcessSetup& s : bad) EXPECT_EQ(f.plug->setupProcessing(s), kInvalidArgument);
   SpeakerArrangement mono = SpeakerArr::kMono, stereo = SpeakerArr::kStereo;

@@ -1,7 +1,7 @@
 // Text and buffer helpers: cut to fit, never throw.
-#include <gtest/gtest.h>
-
 #include "platform/plug/string_utils.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

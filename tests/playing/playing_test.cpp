@@ -65,9 +65,15 @@ struct Cue {
   ParamID id = 0;
   double value = 0.0;
 };
-Cue NoteOn(int frame, int pitch) { return {Cue::On, frame, pitch}; }
-Cue NoteOff(int frame, int pitch) { return {Cue::Off, frame, pitch}; }
-Cue Change(int frame, ParamID id, double value) { return {Cue::Param, frame, 0, id, value}; }
+Cue NoteOn(int frame, int pitch) {
+  return {Cue::On, frame, pitch};
+}
+Cue NoteOff(int frame, int pitch) {
+  return {Cue::Off, frame, pitch};
+}
+Cue Change(int frame, ParamID id, double value) {
+  return {Cue::Param, frame, 0, id, value};
+}
 
 struct Take {
   std::vector<double> left, right;
@@ -93,7 +99,8 @@ Take Play(HostInstance& inst, int frames, const std::vector<Cue>& cues, int conn
         inst.NextChanges().Add(c.id, offset, c.value);
       }
     }
-    EXPECT_EQ(inst.Process(n, take.left.data() + pos, take.right.data() + pos, connected), kResultOk);
+    EXPECT_EQ(inst.Process(n, take.left.data() + pos, take.right.data() + pos, connected),
+              kResultOk);
   }
   return take;
 }
@@ -137,13 +144,16 @@ double PitchHz(const std::vector<double>& x, int from, int to) {
   double best = 0.0;
   for (int lag = minLag - 1; lag <= maxLag + 1; ++lag) {
     double s = 0.0;
-    for (int i = 0; i < len; ++i) s += x[static_cast<size_t>(from + i)] * x[static_cast<size_t>(from + i + lag)];
+    for (int i = 0; i < len; ++i)
+      s += x[static_cast<size_t>(from + i)] * x[static_cast<size_t>(from + i + lag)];
     r[static_cast<size_t>(lag)] = s;
     if (lag >= minLag && lag <= maxLag) best = std::max(best, s);
   }
   for (int lag = minLag; lag <= maxLag; ++lag) {
     const double c = r[static_cast<size_t>(lag)];
-    if (c < 0.9 * best || c < r[static_cast<size_t>(lag - 1)] || c < r[static_cast<size_t>(lag + 1)]) continue;
+    if (c < 0.9 * best || c < r[static_cast<size_t>(lag - 1)] ||
+        c < r[static_cast<size_t>(lag + 1)])
+      continue;
     const double a = r[static_cast<size_t>(lag - 1)], b = r[static_cast<size_t>(lag + 1)];
     const double shift = 0.5 * (a - b) / (a - 2.0 * c + b);
     return kRate / (lag + shift);
@@ -216,8 +226,9 @@ TEST(Playing, CutoffAutomationChangesTheSound) {
   Player plain, automated;
   ASSERT_TRUE(plain.Ok() && automated.Ok());
   const Take a = Play(*plain.inst, 24000, {Change(0, ostrel::kCutoff, 0.3), NoteOn(0, 45)});
-  const Take b = Play(*automated.inst, 24000,
-                      {Change(0, ostrel::kCutoff, 0.3), NoteOn(0, 45), Change(12000 + 77, ostrel::kCutoff, 0.9)});
+  const Take b = Play(
+      *automated.inst, 24000,
+      {Change(0, ostrel::kCutoff, 0.3), NoteOn(0, 45), Change(12000 + 77, ostrel::kCutoff, 0.9)});
   // Parameters are taken at the start of each host block: the point at 12077 lands in the
   // block that starts at 11776.
   const int differ = FirstDifference(a.left, b.left);
@@ -234,7 +245,8 @@ TEST(Playing, PitchBendMovesThePitch) {
   ASSERT_GT(range, 0.0);
   const struct {
     double value, semitones;
-  } cases[] = {{0.5, 0.0}, {1.0, range * 8191.0 / 8192.0}, {0.0, -range}, {0.75, range * 4096.0 / 8192.0}};
+  } cases[] = {
+      {0.5, 0.0}, {1.0, range * 8191.0 / 8192.0}, {0.0, -range}, {0.75, range * 4096.0 / 8192.0}};
   Player centre;
   ASSERT_TRUE(centre.Ok());
   const Take c = Play(*centre.inst, 36000, {NoteOn(0, 57)});
@@ -261,7 +273,8 @@ TEST(Playing, ControllersHoldReleaseOrLeaveNotes) {
   } cases[] = {
       {{NoteOn(0, 60), NoteOff(4800, 60)}, false, "released"},
       {{Change(0, kDamperId, 1.0), NoteOn(0, 60), NoteOff(4800, 60)}, true, "pedal holds"},
-      {{Change(0, kDamperId, 0.6), NoteOn(0, 60), NoteOff(4800, 60), Change(9600, kDamperId, 0.4)}, false,
+      {{Change(0, kDamperId, 0.6), NoteOn(0, 60), NoteOff(4800, 60), Change(9600, kDamperId, 0.4)},
+       false,
        "pedal up releases"},
       {{NoteOn(0, 60), Change(4800, kAllNotesOffId, 1.0)}, false, "all notes off"},
       {{NoteOn(0, 60), Change(4800, kContr120Id, 1.0)}, false, "controller 120"},
@@ -306,7 +319,8 @@ std::vector<uint8_t> WithName(std::vector<uint8_t> state, const std::string& nam
 std::string NameOf(const std::vector<uint8_t>& state) {
   int32_t length = 0;
   std::memcpy(&length, state.data() + kNameLengthAt, 4);
-  return std::string(reinterpret_cast<const char*>(state.data() + kNameLengthAt + 4), static_cast<size_t>(length));
+  return std::string(reinterpret_cast<const char*>(state.data() + kNameLengthAt + 4),
+                     static_cast<size_t>(length));
 }
 
 // Parameters and name saved from one instance come back in another, and it plays the same.
@@ -317,8 +331,9 @@ TEST(Playing, StateMovesBetweenInstancesWithParametersNameAndSound) {
   const struct {
     ParamID id;
     double value;
-  } edits[] = {{ostrel::kCutoff, 0.37}, {ostrel::kResonance, 0.61}, {ostrel::kVco1Wave, 0.0},
-               {ostrel::kVcaRelease, 0.123456789}, {ostrel::kPolyMode, 1.0}, {ostrel::kBendRange, 7.0 / 12.0}};
+  } edits[] = {{ostrel::kCutoff, 0.37},  {ostrel::kResonance, 0.61},
+               {ostrel::kVco1Wave, 0.0}, {ostrel::kVcaRelease, 0.123456789},
+               {ostrel::kPolyMode, 1.0}, {ostrel::kBendRange, 7.0 / 12.0}};
   for (const auto& e : edits) ca.setParamNormalized(e.id, e.value);
   std::vector<uint8_t> state;
   ASSERT_TRUE(a.inst->SaveState(state));
@@ -329,13 +344,15 @@ TEST(Playing, StateMovesBetweenInstancesWithParametersNameAndSound) {
 
   ASSERT_EQ(b.inst->RestoreState(state), kResultOk);
   IEditController& cb = *b.inst->Controller();
-  for (ParamID id = 0; id < 55; ++id) EXPECT_EQ(cb.getParamNormalized(id), ca.getParamNormalized(id)) << id;
+  for (ParamID id = 0; id < 55; ++id)
+    EXPECT_EQ(cb.getParamNormalized(id), ca.getParamNormalized(id)) << id;
   for (const auto& e : edits) EXPECT_NEAR(cb.getParamNormalized(e.id), e.value, 1e-12) << e.id;
   std::vector<uint8_t> again;
   ASSERT_TRUE(b.inst->SaveState(again));
   EXPECT_EQ(again, state);
 
-  const std::vector<Cue> phrase = {NoteOn(0, 60), NoteOn(3000, 64), NoteOff(9000, 60), NoteOff(12000, 64)};
+  const std::vector<Cue> phrase = {NoteOn(0, 60), NoteOn(3000, 64), NoteOff(9000, 60),
+                                   NoteOff(12000, 64)};
   const Take ta = Play(*a.inst, 24000, phrase);
   const Take tb = Play(*b.inst, 24000, phrase);
   EXPECT_GT(Rms(ta.left, 0, 24000), 1e-3);
@@ -347,7 +364,8 @@ TEST(Playing, StateMovesBetweenInstancesWithParametersNameAndSound) {
 TEST(Playing, DamagedStateChangesNothing) {
   Player p, reference;
   ASSERT_TRUE(p.Ok() && reference.Ok());
-  for (Player* x : {&p, &reference}) x->inst->Controller()->setParamNormalized(ostrel::kCutoff, 0.4);
+  for (Player* x : {&p, &reference})
+    x->inst->Controller()->setParamNormalized(ostrel::kCutoff, 0.4);
   std::vector<uint8_t> good;
   ASSERT_TRUE(p.inst->SaveState(good));
   ASSERT_EQ(p.inst->RestoreState(WithName(good, "Keep Me")), kResultOk);
@@ -416,10 +434,12 @@ TEST(Playing, DisplayTextsAndTextToValueForEveryParameter) {
       ASSERT_EQ(c.getParamStringByValue(static_cast<ParamID>(id), v, text), kResultOk) << id;
       const std::string shown = ostrel::host::ToUtf8(text);
       std::string expected;
-      table[static_cast<size_t>(id)].FormatParamValue(table[static_cast<size_t>(id)].ParamUnitToValue(v), expected);
+      table[static_cast<size_t>(id)].FormatParamValue(
+          table[static_cast<size_t>(id)].ParamUnitToValue(v), expected);
       EXPECT_EQ(shown, expected) << id << " at " << v;
       ParamValue back = -1.0;
-      ASSERT_EQ(c.getParamValueByString(static_cast<ParamID>(id), text, back), kResultOk) << id << " '" << shown << "'";
+      ASSERT_EQ(c.getParamValueByString(static_cast<ParamID>(id), text, back), kResultOk)
+          << id << " '" << shown << "'";
       String128 again{};
       ASSERT_EQ(c.getParamStringByValue(static_cast<ParamID>(id), back, again), kResultOk);
       EXPECT_EQ(ostrel::host::ToUtf8(again), shown) << id << " at " << v;
@@ -438,7 +458,8 @@ TEST(Playing, HostStepCounts) {
     const ostrel::ParamInfo& info = ostrel::GetParamInfo(i);
     int expected = 0;
     if (info.kind == iplug::ParamKind::Enum) expected = static_cast<int>(info.labels.size()) - 1;
-    if (info.kind == iplug::ParamKind::Int) expected = static_cast<int>(info.maxValue - info.minValue);
+    if (info.kind == iplug::ParamKind::Int)
+      expected = static_cast<int>(info.maxValue - info.minValue);
     if (info.kind == iplug::ParamKind::Bool) expected = 1;
     const auto& host = params[static_cast<size_t>(i)];
     EXPECT_EQ(host.info.id, static_cast<ParamID>(i));
@@ -446,7 +467,8 @@ TEST(Playing, HostStepCounts) {
     EXPECT_EQ(host.info.stepCount, expected) << info.name;
   }
   EXPECT_EQ(params[ostrel::kBendRange].info.stepCount, 0);
-  for (size_t i = 55; i < params.size(); ++i) EXPECT_EQ(params[i].info.stepCount, 0) << params[i].title;
+  for (size_t i = 55; i < params.size(); ++i)
+    EXPECT_EQ(params[i].info.stepCount, 0) << params[i].title;
 }
 
 }  // namespace

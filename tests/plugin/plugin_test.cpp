@@ -73,7 +73,8 @@ TEST(OstrelFactory, AfterModuleExitANewFactoryIsBuilt) {
 TEST(OstrelFactory, CreatesInstancesForEveryInterfaceOfTheComponent) {
   IPluginFactory* factory = GetPluginFactory();
   const char* cid = ostrel::ProcessorClassInfo().cid;
-  for (const FUID* iid : {&Vst::IComponent::iid, &Vst::IAudioProcessor::iid, &Vst::IEditController::iid}) {
+  for (const FUID* iid :
+       {&Vst::IComponent::iid, &Vst::IAudioProcessor::iid, &Vst::IEditController::iid}) {
     void* obj = nullptr;
     ASSERT_EQ(factory->createInstance(cid, iid->bytes, &obj), kResultOk);
     ASSERT_NE(obj, nullptr);
@@ -176,7 +177,7 @@ TEST(Ostrel, HostWindowResizeScalesTheOpenEditor) {
     int width, height;
     float screen, scale;
   } cases[] = {{1488, 680, 1.0f, 1.0f}, {2976, 1360, 2.0f, 1.0f}, {2976, 2000, 1.0f, 2.0f},
-               {100, 100, 1.0f, 0.75f}, {9000, 9000, 1.0f, 2.0f},  {1860, 2000, 1.0f, 1.25f}};
+               {100, 100, 1.0f, 0.75f}, {9000, 9000, 1.0f, 2.0f}, {1860, 2000, 1.0f, 1.25f}};
   for (const auto& c : cases) {
     ostrel::Ostrel* plug = new ostrel::Ostrel();
     FakeEditor editor;

@@ -205,7 +205,8 @@ std::unique_ptr<EditorSession> EditorSession::Open(HostInstance& instance, std::
   return OpenView(view, error);
 }
 
-std::unique_ptr<EditorSession> EditorSession::OpenView(Steinberg::IPlugView* view, std::string& error) {
+std::unique_ptr<EditorSession> EditorSession::OpenView(Steinberg::IPlugView* view,
+                                                       std::string& error) {
   if (view == nullptr) {
     error = "no view";
     return nullptr;

@@ -21,7 +21,8 @@ bool Offer(const TUID iid, T* self, void** obj) {
 
 tresult HostApplication::queryInterface(const TUID iid, void** obj) {
   if (obj == nullptr) return kInvalidArgument;
-  if (Offer<IHostApplication>(iid, this, obj) || Offer<IPlugInterfaceSupport>(iid, this, obj)) return kResultOk;
+  if (Offer<IHostApplication>(iid, this, obj) || Offer<IPlugInterfaceSupport>(iid, this, obj))
+    return kResultOk;
   if (FUnknown::iid.Matches(iid)) {
     *obj = static_cast<FUnknown*>(static_cast<IHostApplication*>(this));
     addRef();
@@ -42,8 +43,8 @@ tresult HostApplication::createInstance(TUID, TUID, void** obj) {
 }
 
 tresult HostApplication::isPlugInterfaceSupported(const TUID iid) {
-  return IComponent::iid.Matches(iid) || IAudioProcessor::iid.Matches(iid) || IEditController::iid.Matches(iid) ||
-                 IMidiMapping::iid.Matches(iid)
+  return IComponent::iid.Matches(iid) || IAudioProcessor::iid.Matches(iid) ||
+                 IEditController::iid.Matches(iid) || IMidiMapping::iid.Matches(iid)
              ? kResultTrue
              : kResultFalse;
 }
@@ -81,7 +82,9 @@ tresult ComponentHandler::setDirty(TBool state) {
   calls.push_back({"dirty", 0, static_cast<double>(state)});
   return kResultOk;
 }
-tresult ComponentHandler::requestOpenEditor(FIDString) { return kResultFalse; }
+tresult ComponentHandler::requestOpenEditor(FIDString) {
+  return kResultFalse;
+}
 tresult ComponentHandler::startGroupEdit() {
   calls.push_back({"startGroup", 0, 0.0});
   return kResultOk;
@@ -127,9 +130,12 @@ tresult MemoryStream::write(void* buffer, int32 numBytes, int32* numBytesWritten
 
 tresult MemoryStream::seek(int64 pos, int32 mode, int64* result) {
   int64 target = pos;
-  if (mode == kIBSeekCur) target = pos_ + pos;
-  else if (mode == kIBSeekEnd) target = static_cast<int64>(bytes_.size()) + pos;
-  else if (mode != kIBSeekSet) return kInvalidArgument;
+  if (mode == kIBSeekCur)
+    target = pos_ + pos;
+  else if (mode == kIBSeekEnd)
+    target = static_cast<int64>(bytes_.size()) + pos;
+  else if (mode != kIBSeekSet)
+    return kInvalidArgument;
   if (target < 0) return kInvalidArgument;
   pos_ = target;
   if (result != nullptr) *result = pos_;

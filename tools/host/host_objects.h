@@ -12,7 +12,6 @@
 
 namespace ostrel::host {
 
-
 class HostApplication final : public Steinberg::Vst::IHostApplication,
                               public Steinberg::Vst::IPlugInterfaceSupport {
  public:
@@ -40,7 +39,8 @@ class ComponentHandler final : public Steinberg::Vst::IComponentHandler,
   Steinberg::uint32 release() override { return --refs_; }  // the host owns it
   Steinberg::uint32 refs_ = 1;
   Steinberg::tresult beginEdit(Steinberg::Vst::ParamID id) override;
-  Steinberg::tresult performEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override;
+  Steinberg::tresult performEdit(Steinberg::Vst::ParamID id,
+                                 Steinberg::Vst::ParamValue value) override;
   Steinberg::tresult endEdit(Steinberg::Vst::ParamID id) override;
   Steinberg::tresult restartComponent(Steinberg::int32 flags) override;
   Steinberg::tresult setDirty(Steinberg::TBool state) override;
@@ -64,9 +64,12 @@ class MemoryStream final : public Steinberg::IBStream {
   Steinberg::uint32 addRef() override { return ++refs_; }
   Steinberg::uint32 release() override { return --refs_; }  // the host owns it
   Steinberg::uint32 refs_ = 1;
-  Steinberg::tresult read(void* buffer, Steinberg::int32 numBytes, Steinberg::int32* numBytesRead) override;
-  Steinberg::tresult write(void* buffer, Steinberg::int32 numBytes, Steinberg::int32* numBytesWritten) override;
-  Steinberg::tresult seek(Steinberg::int64 pos, Steinberg::int32 mode, Steinberg::int64* result) override;
+  Steinberg::tresult read(void* buffer, Steinberg::int32 numBytes,
+                          Steinberg::int32* numBytesRead) override;
+  Steinberg::tresult write(void* buffer, Steinberg::int32 numBytes,
+                           Steinberg::int32* numBytesWritten) override;
+  Steinberg::tresult seek(Steinberg::int64 pos, Steinberg::int32 mode,
+                          Steinberg::int64* result) override;
   Steinberg::tresult tell(Steinberg::int64* pos) override;
   const std::vector<uint8_t>& Bytes() const { return bytes_; }
   void Rewind() { pos_ = 0; }
@@ -84,7 +87,9 @@ class ParamValueQueue final : public Steinberg::Vst::IParamValueQueue {
   Steinberg::uint32 release() override { return --refs_; }  // the host owns it
   Steinberg::uint32 refs_ = 1;
   Steinberg::Vst::ParamID getParameterId() override { return id_; }
-  Steinberg::int32 getPointCount() override { return static_cast<Steinberg::int32>(points_.size()); }
+  Steinberg::int32 getPointCount() override {
+    return static_cast<Steinberg::int32>(points_.size());
+  }
   Steinberg::tresult getPoint(Steinberg::int32 index, Steinberg::int32& sampleOffset,
                               Steinberg::Vst::ParamValue& value) override;
   Steinberg::tresult addPoint(Steinberg::int32 sampleOffset, Steinberg::Vst::ParamValue value,
@@ -102,7 +107,9 @@ class ParameterChanges final : public Steinberg::Vst::IParameterChanges {
   Steinberg::uint32 addRef() override { return ++refs_; }
   Steinberg::uint32 release() override { return --refs_; }  // the host owns it
   Steinberg::uint32 refs_ = 1;
-  Steinberg::int32 getParameterCount() override { return static_cast<Steinberg::int32>(queues_.size()); }
+  Steinberg::int32 getParameterCount() override {
+    return static_cast<Steinberg::int32>(queues_.size());
+  }
   Steinberg::Vst::IParamValueQueue* getParameterData(Steinberg::int32 index) override;
   Steinberg::Vst::IParamValueQueue* addParameterData(const Steinberg::Vst::ParamID& id,
                                                      Steinberg::int32& index) override;
@@ -120,7 +127,9 @@ class EventList final : public Steinberg::Vst::IEventList {
   Steinberg::uint32 addRef() override { return ++refs_; }
   Steinberg::uint32 release() override { return --refs_; }  // the host owns it
   Steinberg::uint32 refs_ = 1;
-  Steinberg::int32 getEventCount() override { return static_cast<Steinberg::int32>(events_.size()); }
+  Steinberg::int32 getEventCount() override {
+    return static_cast<Steinberg::int32>(events_.size());
+  }
   Steinberg::tresult getEvent(Steinberg::int32 index, Steinberg::Vst::Event& e) override;
   Steinberg::tresult addEvent(Steinberg::Vst::Event& e) override;
   void Clear() { events_.clear(); }

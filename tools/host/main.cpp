@@ -23,10 +23,11 @@ struct Note {
 };
 
 void Usage() {
-  std::fprintf(stderr,
-               "usage: ostrel-host --bundle PATH.vst3 --info\n"
-               "       ostrel-host --bundle PATH.vst3 --render OUT.wav [--seconds S] [--rate HZ]\n"
-               "                   [--block N] [--64bit] [--notes PITCH@START:LENGTH[:VELOCITY],...]\n");
+  std::fprintf(
+      stderr,
+      "usage: ostrel-host --bundle PATH.vst3 --info\n"
+      "       ostrel-host --bundle PATH.vst3 --render OUT.wav [--seconds S] [--rate HZ]\n"
+      "                   [--block N] [--64bit] [--notes PITCH@START:LENGTH[:VELOCITY],...]\n");
 }
 
 // "60@0.25:0.5,64@0.75:0.5:0.9" -> notes; false when a part cannot be read.
@@ -35,12 +36,15 @@ bool ParseNotes(const char* text, std::vector<Note>& notes) {
   size_t pos = 0;
   while (pos <= all.size()) {
     const size_t comma = all.find(',', pos);
-    const std::string part = all.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
+    const std::string part =
+        all.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
     if (!part.empty()) {
       Note n{60, 0.0, 0.5, 0.8f};
       float velocity = 0.8f;
-      const int got = std::sscanf(part.c_str(), "%d@%lf:%lf:%f", &n.pitch, &n.startSeconds, &n.lengthSeconds, &velocity);
-      if (got < 2 || n.pitch < 0 || n.pitch > 127 || !(n.startSeconds >= 0.0) || !(n.lengthSeconds > 0.0))
+      const int got = std::sscanf(part.c_str(), "%d@%lf:%lf:%f", &n.pitch, &n.startSeconds,
+                                  &n.lengthSeconds, &velocity);
+      if (got < 2 || n.pitch < 0 || n.pitch > 127 || !(n.startSeconds >= 0.0) ||
+          !(n.lengthSeconds > 0.0))
         return false;
       n.velocity = got >= 4 ? velocity : 0.8f;
       notes.push_back(n);
@@ -63,10 +67,13 @@ std::string FlagsText(int32 flags) {
 
 int PrintInfo(const HostModule& module) {
   const PFactoryInfo f = module.FactoryInfo();
-  std::printf("factory: vendor \"%s\" url \"%s\" email \"%s\" flags %d\n", f.vendor, f.url, f.email, f.flags);
+  std::printf("factory: vendor \"%s\" url \"%s\" email \"%s\" flags %d\n", f.vendor, f.url, f.email,
+              f.flags);
   for (const PClassInfo2& c : module.Classes()) {
-    std::printf("class: \"%s\" category \"%s\" sub-categories \"%s\" version \"%s\" sdk \"%s\" flags %u id ", c.name,
-                c.category, c.subCategories, c.version, c.sdkVersion, c.classFlags);
+    std::printf(
+        "class: \"%s\" category \"%s\" sub-categories \"%s\" version \"%s\" sdk \"%s\" flags %u "
+        "id ",
+        c.name, c.category, c.subCategories, c.version, c.sdkVersion, c.classFlags);
     for (int i = 0; i < 16; ++i) std::printf("%02X", static_cast<unsigned char>(c.cid[i]));
     std::printf("\n");
   }
@@ -87,20 +94,22 @@ int PrintInfo(const HostModule& module) {
       const auto buses = inst->Buses(type, dir);
       std::printf("%s: %zu\n", kinds[type][dir], buses.size());
       for (const BusView& b : buses)
-        std::printf("  \"%s\" %d channels%s\n", b.name.c_str(), b.channels, b.defaultActive ? " default-active" : "");
+        std::printf("  \"%s\" %d channels%s\n", b.name.c_str(), b.channels,
+                    b.defaultActive ? " default-active" : "");
     }
   std::printf("latency: %u samples\n", inst->Processor()->getLatencySamples());
   const auto params = inst->Params();
   std::printf("parameters: %zu\n", params.size());
   for (const ParamView& p : params)
-    std::printf("  %6u \"%s\"%s%s steps %d default %.4f \"%s\" unit %d%s\n", p.info.id, p.title.c_str(),
-                p.units.empty() ? "" : " units ", p.units.c_str(), p.info.stepCount, p.info.defaultNormalizedValue,
-                p.defaultText.c_str(), p.info.unitId, FlagsText(p.info.flags).c_str());
+    std::printf("  %6u \"%s\"%s%s steps %d default %.4f \"%s\" unit %d%s\n", p.info.id,
+                p.title.c_str(), p.units.empty() ? "" : " units ", p.units.c_str(),
+                p.info.stepCount, p.info.defaultNormalizedValue, p.defaultText.c_str(),
+                p.info.unitId, FlagsText(p.info.flags).c_str());
   return 0;
 }
 
-int Render(const HostModule& module, const char* out, double seconds, double rate, int block, bool use64,
-           const std::vector<Note>& notes) {
+int Render(const HostModule& module, const char* out, double seconds, double rate, int block,
+           bool use64, const std::vector<Note>& notes) {
   PClassInfo2 cls{};
   if (!module.FirstAudioClass(cls)) {
     std::fprintf(stderr, "no audio module class\n");
@@ -163,13 +172,20 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
-    if (a == "--bundle" && hasValue) bundle = argv[++i];
-    else if (a == "--info") info = true;
-    else if (a == "--render" && hasValue) render = argv[++i];
-    else if (a == "--seconds" && hasValue) seconds = std::atof(argv[++i]);
-    else if (a == "--rate" && hasValue) rate = std::atof(argv[++i]);
-    else if (a == "--block" && hasValue) block = std::atoi(argv[++i]);
-    else if (a == "--64bit") use64 = true;
+    if (a == "--bundle" && hasValue)
+      bundle = argv[++i];
+    else if (a == "--info")
+      info = true;
+    else if (a == "--render" && hasValue)
+      render = argv[++i];
+    else if (a == "--seconds" && hasValue)
+      seconds = std::atof(argv[++i]);
+    else if (a == "--rate" && hasValue)
+      rate = std::atof(argv[++i]);
+    else if (a == "--block" && hasValue)
+      block = std::atoi(argv[++i]);
+    else if (a == "--64bit")
+      use64 = true;
     else if (a == "--notes" && hasValue) {
       if (!ParseNotes(argv[++i], notes)) {
         std::fprintf(stderr, "cannot read the notes \"%s\"\n", argv[i]);
@@ -180,8 +196,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (bundle == nullptr || (!info && render == nullptr) || !(seconds > 0.0) || seconds > 3600.0 || !(rate >= 8000.0) ||
-      rate > 768000.0 || block < 1 || block > 65536) {
+  if (bundle == nullptr || (!info && render == nullptr) || !(seconds > 0.0) || seconds > 3600.0 ||
+      !(rate >= 8000.0) || rate > 768000.0 || block < 1 || block > 65536) {
     Usage();
     return 2;
   }
@@ -193,6 +209,7 @@ int main(int argc, char** argv) {
   }
   int rc = 0;
   if (info) rc = PrintInfo(*module);
-  if (rc == 0 && render != nullptr) rc = Render(*module, render, seconds, rate, block, use64, notes);
+  if (rc == 0 && render != nullptr)
+    rc = Render(*module, render, seconds, rate, block, use64, notes);
   return rc;
 }

@@ -17,7 +17,8 @@ std::unique_ptr<HostModule> HostModule::Load(const std::string& bundle, std::str
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   const auto slash = dir.rfind('/');
   std::string base = dir.substr(slash == std::string::npos ? 0 : slash + 1);
-  if (base.size() > 5 && base.compare(base.size() - 5, 5, ".vst3") == 0) base.resize(base.size() - 5);
+  if (base.size() > 5 && base.compare(base.size() - 5, 5, ".vst3") == 0)
+    base.resize(base.size() - 5);
   const std::string so = dir + "/Contents/x86_64-linux/" + base + ".so";
 
   std::unique_ptr<HostModule> module(new HostModule());
@@ -54,7 +55,9 @@ HostModule::~HostModule() {
   if (handle_ != nullptr) dlclose(handle_);
 }
 
-void* HostModule::Symbol(const char* name) const { return handle_ != nullptr ? dlsym(handle_, name) : nullptr; }
+void* HostModule::Symbol(const char* name) const {
+  return handle_ != nullptr ? dlsym(handle_, name) : nullptr;
+}
 
 PFactoryInfo HostModule::FactoryInfo() const {
   PFactoryInfo info{};
@@ -92,12 +95,13 @@ bool HostModule::FirstAudioClass(PClassInfo2& info) const {
   return false;
 }
 
-std::unique_ptr<HostInstance> HostInstance::Create(const HostModule& module, const TUID cid, std::string& error,
-                                                   bool groupEdits) {
+std::unique_ptr<HostInstance> HostInstance::Create(const HostModule& module, const TUID cid,
+                                                   std::string& error, bool groupEdits) {
   std::unique_ptr<HostInstance> inst(new HostInstance());
   inst->handler_.OfferGroupEdits(groupEdits);
   void* obj = nullptr;
-  if (module.Factory()->createInstance(cid, IComponent::iid.bytes, &obj) != kResultOk || obj == nullptr) {
+  if (module.Factory()->createInstance(cid, IComponent::iid.bytes, &obj) != kResultOk ||
+      obj == nullptr) {
     error = "createInstance(IComponent) failed";
     return nullptr;
   }
@@ -143,7 +147,8 @@ std::vector<BusView> HostInstance::Buses(MediaType type, BusDirection dir) const
   for (int32 i = 0; i < component_->getBusCount(type, dir); ++i) {
     BusInfo info{};
     if (component_->getBusInfo(type, dir, i, info) != kResultOk) continue;
-    buses.push_back({ToUtf8(info.name), info.channelCount, (info.flags & BusInfo::kDefaultActive) != 0});
+    buses.push_back(
+        {ToUtf8(info.name), info.channelCount, (info.flags & BusInfo::kDefaultActive) != 0});
   }
   return buses;
 }
@@ -156,7 +161,8 @@ std::vector<ParamView> HostInstance::Params() const {
     view.title = ToUtf8(view.info.title);
     view.units = ToUtf8(view.info.units);
     String128 text{};
-    if (controller_->getParamStringByValue(view.info.id, view.info.defaultNormalizedValue, text) == kResultOk)
+    if (controller_->getParamStringByValue(view.info.id, view.info.defaultNormalizedValue, text) ==
+        kResultOk)
       view.defaultText = ToUtf8(text);
     params.push_back(view);
   }
@@ -202,8 +208,10 @@ tresult HostInstance::Process(int frames, double* left, double* right, int conne
   }
   AudioBusBuffers out;
   out.numChannels = connected;
-  if (use64_) out.channelBuffers64 = connected > 0 ? ptr64 : nullptr;
-  else out.channelBuffers32 = connected > 0 ? ptr32 : nullptr;
+  if (use64_)
+    out.channelBuffers64 = connected > 0 ? ptr64 : nullptr;
+  else
+    out.channelBuffers32 = connected > 0 ? ptr32 : nullptr;
 
   ProcessData data;
   data.processMode = kRealtime;
@@ -219,7 +227,9 @@ tresult HostInstance::Process(int frames, double* left, double* right, int conne
   for (int c = 0; c < 2; ++c) {
     if (dst[c] == nullptr) continue;
     for (int i = 0; i < frames; ++i)
-      dst[c][i] = c < connected ? (use64_ ? buf64_[c][static_cast<size_t>(i)] : buf32_[c][static_cast<size_t>(i)]) : 0.0;
+      dst[c][i] = c < connected ? (use64_ ? buf64_[c][static_cast<size_t>(i)]
+                                          : buf32_[c][static_cast<size_t>(i)])
+                                : 0.0;
   }
   events_.Clear();
   changes_.Clear();
@@ -243,8 +253,8 @@ tresult HostInstance::RestoreState(const std::vector<uint8_t>& bytes) {
   return result;
 }
 
-bool WriteWavFloat(const std::string& path, const std::vector<float>& left, const std::vector<float>& right,
-                   int sampleRate) {
+bool WriteWavFloat(const std::string& path, const std::vector<float>& left,
+                   const std::vector<float>& right, int sampleRate) {
   FILE* f = std::fopen(path.c_str(), "wbe");
   if (f == nullptr) return false;
   const uint32_t frames = static_cast<uint32_t>(std::min(left.size(), right.size()));

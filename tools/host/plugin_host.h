@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/host/host_objects.h"
 #include "platform/vst3/vst3.h"
+#include "tools/host/host_objects.h"
 
 namespace ostrel::host {
 
@@ -64,7 +64,8 @@ class HostInstance {
   Steinberg::Vst::IEditController* Controller() const { return controller_; }
   ComponentHandler& Handler() { return handler_; }
 
-  std::vector<BusView> Buses(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir) const;
+  std::vector<BusView> Buses(Steinberg::Vst::MediaType type,
+                             Steinberg::Vst::BusDirection dir) const;
   std::vector<ParamView> Params() const;
 
   // Buses, setupProcessing, bus arrangement, setActive(1), setProcessing(1).
@@ -104,7 +105,7 @@ class HostInstance {
 };
 
 // Writes interleaved stereo 32-bit float WAV. False when the file could not be written.
-bool WriteWavFloat(const std::string& path, const std::vector<float>& left, const std::vector<float>& right,
-                   int sampleRate);
+bool WriteWavFloat(const std::string& path, const std::vector<float>& left,
+                   const std::vector<float>& right, int sampleRate);
 
 }  // namespace ostrel::host
