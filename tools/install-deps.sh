@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config git python3
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libfreetype-dev fonts-paratype fonts-dejavu-core
-  libx11-dev libxtst-dev xvfb x11-utils
+  libx11-dev libxtst-dev xvfb x11-utils sox
   ardour
 )
 
