@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "tools/host/host_objects.h"
+#include "tests/support/built_bundle.h"
 #include "tools/host/plugin_host.h"
 
 namespace {
@@ -17,14 +17,9 @@ using namespace Steinberg::Vst;
 using ostrel::host::HostInstance;
 using ostrel::host::HostModule;
 
-std::string BundlePath() {
-  const char* dir = std::getenv("OSTREL_BUILD_DIR");
-  return std::string(dir != nullptr ? dir : ".") + "/Ostrel.vst3";
-}
-
 std::unique_ptr<HostModule> LoadBundle() {
   std::string error;
-  auto module = HostModule::Load(BundlePath(), error);
+  auto module = HostModule::Load(ostrel::testing::BuiltBundlePath(), error);
   EXPECT_TRUE(module) << error;
   return module;
 }

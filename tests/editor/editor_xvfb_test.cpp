@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "editor/layout.h"
+#include "tests/support/built_bundle.h"
 #include "platform/graphics/igraphics.h"
 #include "platform/graphics/plug_view.h"
 #include "platform/plug/iparam.h"
@@ -111,7 +112,7 @@ class EditorInXvfb : public ::testing::Test {
     const char* build = std::getenv("OSTREL_BUILD_DIR");
     ASSERT_NE(build, nullptr);
     std::string error;
-    module_ = HostModule::Load(std::string(build) + "/Ostrel.vst3", error);
+    module_ = HostModule::Load(ostrel::testing::BuiltBundlePath(), error);
     ASSERT_TRUE(module_) << error;
     Steinberg::PClassInfo2 info{};
     ASSERT_TRUE(module_->FirstAudioClass(info));

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/params.h"
+#include "tests/support/built_bundle.h"
 #include "tools/host/plugin_host.h"
 
 namespace {
@@ -27,11 +27,6 @@ constexpr ParamID kAllNotesOffId = 65661;
 constexpr ParamID kAftertouchId = 65666;
 constexpr ParamID kPitchBendId = 65667;
 
-std::string BundlePath() {
-  const char* dir = std::getenv("OSTREL_BUILD_DIR");
-  return std::string(dir != nullptr ? dir : ".") + "/Ostrel.vst3";
-}
-
 // One loaded bundle and one instance prepared at 48 kHz.
 struct Player {
   std::unique_ptr<HostModule> module;
@@ -39,7 +34,7 @@ struct Player {
 
   explicit Player(int block = 512, bool use64 = true) {
     std::string error;
-    module = HostModule::Load(BundlePath(), error);
+    module = HostModule::Load(ostrel::testing::BuiltBundlePath(), error);
     EXPECT_TRUE(module) << error;
     if (!module) return;
     PClassInfo2 cls{};
