@@ -19,7 +19,7 @@ using ostrel::host::HostModule;
 
 std::unique_ptr<HostModule> LoadBundle() {
   std::string error;
-  auto module = HostModule::Load(ostrel::testing::BuiltBundlePath(), error);
+  auto module = HostModule::Load(ostrel::test::BuiltBundlePath(), error);
   EXPECT_TRUE(module) << error;
   return module;
 }

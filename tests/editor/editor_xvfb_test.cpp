@@ -112,7 +112,7 @@ class EditorInXvfb : public ::testing::Test {
     const char* build = std::getenv("OSTREL_BUILD_DIR");
     ASSERT_NE(build, nullptr);
     std::string error;
-    module_ = HostModule::Load(ostrel::testing::BuiltBundlePath(), error);
+    module_ = HostModule::Load(ostrel::test::BuiltBundlePath(), error);
     ASSERT_TRUE(module_) << error;
     Steinberg::PClassInfo2 info{};
     ASSERT_TRUE(module_->FirstAudioClass(info));

@@ -10,6 +10,7 @@
 
 #include "core/params.h"
 #include "tests/support/built_bundle.h"
+#include "tests/support/signal_measures.h"
 #include "tools/host/plugin_host.h"
 
 namespace {
@@ -18,6 +19,7 @@ using namespace Steinberg;
 using namespace Steinberg::Vst;
 using ostrel::host::HostInstance;
 using ostrel::host::HostModule;
+using ostrel::test::Rms;
 
 constexpr double kRate = 48000.0;
 constexpr ParamID kModWheelId = 65539;
@@ -34,7 +36,7 @@ struct Player {
 
   explicit Player(int block = 512, bool use64 = true) {
     std::string error;
-    module = HostModule::Load(ostrel::testing::BuiltBundlePath(), error);
+    module = HostModule::Load(ostrel::test::BuiltBundlePath(), error);
     EXPECT_TRUE(module) << error;
     if (!module) return;
     PClassInfo2 cls{};
@@ -110,12 +112,6 @@ int FirstDifference(const std::vector<double>& a, const std::vector<double>& b) 
   for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
     if (a[i] != b[i]) return static_cast<int>(i);
   return -1;
-}
-
-double Rms(const std::vector<double>& x, int from, int to) {
-  double sum = 0.0;
-  for (int i = from; i < to; ++i) sum += x[static_cast<size_t>(i)] * x[static_cast<size_t>(i)];
-  return std::sqrt(sum / std::max(to - from, 1));
 }
 
 // Brightness: energy of the first difference against the energy of the signal. A low-pass

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace ostrel::testing {
+namespace ostrel::test {
 
 // The build tree's Ostrel.vst3 (ctest sets OSTREL_BUILD_DIR; the current folder otherwise).
 inline std::string BuiltBundlePath() {
@@ -12,4 +12,4 @@ inline std::string BuiltBundlePath() {
   return std::string(dir != nullptr ? dir : ".") + "/Ostrel.vst3";
 }
 
-}  // namespace ostrel::testing
+}  // namespace ostrel::test
