@@ -149,7 +149,8 @@ void Ostrel::HandleEditorOpened() {
 void Ostrel::HandleEditorClosing() {
   if (const iplug::igraphics::IGraphics* ui = GetUI()) {
     const float scale = ui->GetDrawScale();
-    if (std::fabs(scale - UiScale) > 0.004f && scale >= 0.75f && scale <= 2.f) {
+    if (std::fabs(scale - UiScale) > 0.004f && scale >= kEditorMinScale &&
+        scale <= kEditorMaxScale) {
       UiScale = scale;
       try {
         SaveUiConfig();

@@ -51,7 +51,6 @@ Ostrel::Ostrel() : iplug::IPlugVST3(OstrelConfig()) {
   PatchDefaults(GenResult);
   SetupLoudnessMeter(Loudness, 48000.0);
   DeclareParameters(Params());
-  PresetName.clear();
   UndoStack.reserve(65);
   RedoStack.reserve(65);
   SetEditorSizeLimits(static_cast<int>(kEditorBaseWidth * kEditorMinScale),
@@ -66,8 +65,6 @@ Ostrel::~Ostrel() {
   if (GenWorker.joinable()) GenWorker.join();
   // A later instance at the same address must not inherit this one's requests.
   CancelEditorRequests(*this);
-  UndoStack.clear();
-  RedoStack.clear();
 }
 
 // audio thread: no lock, no allocation
@@ -135,8 +132,10 @@ void Ostrel::HandleHostWindowResize(int width, int height) {
   const float s = editor->ScreenScaleFactor();
   float scale = std::min(static_cast<float>(width) / s / static_cast<float>(kEditorBaseWidth),
                          static_cast<float>(height) / s / static_cast<float>(kEditorBaseHeight));
-  if (!(scale > 0.75f)) scale = 0.75f;
-  if (scale > 2.0f) scale = 2.0f;
+  constexpr float kMinScale = static_cast<float>(kEditorMinScale);
+  constexpr float kMaxScale = static_cast<float>(kEditorMaxScale);
+  if (!(scale > kMinScale)) scale = kMinScale;
+  if (scale > kMaxScale) scale = kMaxScale;
   editor->ResizeEditorArea(kEditorBaseWidth, kEditorBaseHeight, scale);
 }
 

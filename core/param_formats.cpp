@@ -8,12 +8,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/control_laws.h"
+
 namespace ostrel {
 
 namespace {
 
-constexpr double kLfoRateSpan = 57.142857142857146;  // 0.7 Hz .. 40 Hz
-constexpr double kGlideOffMax = 0.001;               // glide is off at or below this value
+// The glide time shown: about three of the engine's glide time constants.
+constexpr ExponentialLaw kGlideDisplayLaw{0.006, 300.0};
 
 void Print(std::string& text, const char* format, double value) {
   char buffer[33];
@@ -99,15 +101,15 @@ bool ParseHertz(const char* text, double& hz) {
 }
 
 // Inverse of base * span^v, clamped to 0..1 (a quantity at or below 0 reads as 0).
-double InverseExponential(double quantity, double base, double span) {
+double InverseExponential(double quantity, const ExponentialLaw& law) {
   if (!(quantity > 0.0)) return 0.0;
-  return std::clamp(std::log(quantity / base) / std::log(span), 0.0, 1.0);
+  return std::clamp(std::log(quantity / law.base) / std::log(law.span), 0.0, 1.0);
 }
 
-bool ParseExponentialTime(const char* text, double base, double span, double& v) {
+bool ParseExponentialTime(const char* text, const ExponentialLaw& law, double& v) {
   double seconds = 0.0;
   if (!ParseSeconds(text, seconds)) return false;
-  v = InverseExponential(seconds, base, span);
+  v = InverseExponential(seconds, law);
   return true;
 }
 
@@ -131,25 +133,24 @@ void FormatGlideTime(double v, std::string& text) {
     text = "off";
     return;
   }
-  FormatTime(0.006 * std::pow(300.0, v), text);
+  FormatTime(kGlideDisplayLaw.At(v), text);
 }
 
 void FormatAttackTime(double v, std::string& text) {
-  FormatTime(0.002 * std::pow(4000.0, v), text);
+  FormatTime(kAttackLaw.At(v), text);
 }
 void FormatDecayTime(double v, std::string& text) {
-  FormatTime(0.01 * std::pow(1000.0, v), text);
+  FormatTime(kDecayLaw.At(v), text);
 }
 void FormatReleaseTime(double v, std::string& text) {
-  FormatTime(0.005 * std::pow(2000.0, v), text);
+  FormatTime(kReleaseLaw.At(v), text);
 }
 void FormatCutoff(double v, std::string& text) {
-  FormatFrequency(30.0 * std::pow(600.0, v), text);
+  FormatFrequency(kCutoffHzLaw.At(v), text);
 }
 
 void FormatLfoRate(double v, std::string& text) {
-  const double c = std::clamp(std::pow(std::clamp(v, 0.0, 1.0), 1.6), 0.0, 1.0);
-  FormatFrequency(0.7 * std::pow(kLfoRateSpan, c), text);
+  FormatFrequency(LfoRateHz(v), text);
 }
 
 bool ParseScaleSix(const char* text, double& v) {
@@ -170,34 +171,34 @@ bool ParseGlideTime(const char* text, double& v) {
     v = 0.0;
     return true;
   }
-  if (!ParseExponentialTime(text, 0.006, 300.0, v)) return false;
+  if (!ParseExponentialTime(text, kGlideDisplayLaw, v)) return false;
   // A time reads just above the off threshold, so "6 ms" stays 6 ms and does not turn off.
   v = std::max(v, kGlideOffMax + 1e-6);
   return true;
 }
 
 bool ParseAttackTime(const char* text, double& v) {
-  return ParseExponentialTime(text, 0.002, 4000.0, v);
+  return ParseExponentialTime(text, kAttackLaw, v);
 }
 bool ParseDecayTime(const char* text, double& v) {
-  return ParseExponentialTime(text, 0.01, 1000.0, v);
+  return ParseExponentialTime(text, kDecayLaw, v);
 }
 bool ParseReleaseTime(const char* text, double& v) {
-  return ParseExponentialTime(text, 0.005, 2000.0, v);
+  return ParseExponentialTime(text, kReleaseLaw, v);
 }
 
 bool ParseCutoff(const char* text, double& v) {
   double hz = 0.0;
   if (!ParseHertz(text, hz)) return false;
-  v = InverseExponential(hz, 30.0, 600.0);
+  v = InverseExponential(hz, kCutoffHzLaw);
   return true;
 }
 
 bool ParseLfoRate(const char* text, double& v) {
   double hz = 0.0;
   if (!ParseHertz(text, hz)) return false;
-  const double c = InverseExponential(hz, 0.7, kLfoRateSpan);
-  v = std::pow(c, 1.0 / 1.6);
+  const double c = InverseExponential(hz, kLfoRateLaw);
+  v = std::pow(c, 1.0 / kLfoRateCurve);
   return true;
 }
 

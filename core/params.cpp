@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/plug/plugin_base.h"
@@ -135,6 +136,41 @@ int32_t TruncateToInt32(double value) {
   return static_cast<int32_t>(value);
 }
 
+// The formatter and parser of a display, side by side so they always come as a pair.
+struct DisplayText {
+  void (*format)(double, std::string&) = nullptr;
+  bool (*parse)(const char*, double&) = nullptr;
+};
+
+DisplayText DisplayTextFor(ParamDisplay display) {
+  switch (display) {
+    case D::Label:
+    case D::Number:
+      return {};
+    case D::ScaleSix:
+      return {FormatScaleSix, ParseScaleSix};
+    case D::Percent:
+      return {FormatPercent, ParsePercent};
+    case D::Semitones:
+      return {FormatSemitones, ParseSemitones};
+    case D::Cents:
+      return {FormatCents, ParseCents};
+    case D::GlideTime:
+      return {FormatGlideTime, ParseGlideTime};
+    case D::AttackTime:
+      return {FormatAttackTime, ParseAttackTime};
+    case D::DecayTime:
+      return {FormatDecayTime, ParseDecayTime};
+    case D::ReleaseTime:
+      return {FormatReleaseTime, ParseReleaseTime};
+    case D::Cutoff:
+      return {FormatCutoff, ParseCutoff};
+    case D::LfoRate:
+      return {FormatLfoRate, ParseLfoRate};
+  }
+  return {};
+}
+
 }  // namespace
 
 const ParamInfo& GetParamInfo(int index) {
@@ -142,61 +178,11 @@ const ParamInfo& GetParamInfo(int index) {
 }
 
 iplug::ParamFormatter ParamFormatterFor(ParamDisplay display) {
-  switch (display) {
-    case D::Label:
-    case D::Number:
-      return {};
-    case D::ScaleSix:
-      return FormatScaleSix;
-    case D::Percent:
-      return FormatPercent;
-    case D::Semitones:
-      return FormatSemitones;
-    case D::Cents:
-      return FormatCents;
-    case D::GlideTime:
-      return FormatGlideTime;
-    case D::AttackTime:
-      return FormatAttackTime;
-    case D::DecayTime:
-      return FormatDecayTime;
-    case D::ReleaseTime:
-      return FormatReleaseTime;
-    case D::Cutoff:
-      return FormatCutoff;
-    case D::LfoRate:
-      return FormatLfoRate;
-  }
-  return {};
+  return DisplayTextFor(display).format;  // a null pointer makes an empty function
 }
 
 iplug::ParamParser ParamParserFor(ParamDisplay display) {
-  switch (display) {
-    case D::Label:
-    case D::Number:
-      return {};
-    case D::ScaleSix:
-      return ParseScaleSix;
-    case D::Percent:
-      return ParsePercent;
-    case D::Semitones:
-      return ParseSemitones;
-    case D::Cents:
-      return ParseCents;
-    case D::GlideTime:
-      return ParseGlideTime;
-    case D::AttackTime:
-      return ParseAttackTime;
-    case D::DecayTime:
-      return ParseDecayTime;
-    case D::ReleaseTime:
-      return ParseReleaseTime;
-    case D::Cutoff:
-      return ParseCutoff;
-    case D::LfoRate:
-      return ParseLfoRate;
-  }
-  return {};
+  return DisplayTextFor(display).parse;
 }
 
 double ParamDefault(int index) {

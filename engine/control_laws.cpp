@@ -12,6 +12,20 @@ double Clamp01(double x) {
 }
 }  // namespace
 
+double LfoRateHz(double lfoRate) {
+  const double ratePower = Clamp01(std::pow(Clamp01(lfoRate), kLfoRateCurve));
+  return kLfoRateLaw.At(ratePower);
+}
+
+double OutputLevelTarget(const Patch& patch) {
+  if (patch.powerOff) return 0.0;
+  return std::pow(patch.output == 0 ? patch.phones : patch.volume, 1.7);
+}
+
+double PolyGainTarget(const Patch& patch) {
+  return IsPolyMode(patch) ? std::sqrt(2.0 / VoicesInUse(patch)) : 1.0;
+}
+
 double WarmFactor(const Patch& patch, double warmupClockSeconds) {
   return patch.warmUp > 0.0 ? patch.warmUp * std::exp(-warmupClockSeconds / 90.0) : 0.0;
 }
@@ -21,11 +35,10 @@ ControlValues DeriveControls(const SynthEngine& engine, double warmFactor) {
   const double sr = engine.sampleRate;
   ControlValues c;
 
-  const double ratePower = Clamp01(std::pow(Clamp01(p.lfoRate), 1.6));
-  c.modFrequencyHz = 0.7 * std::pow(57.142857142857146, ratePower);
+  c.modFrequencyHz = LfoRateHz(p.lfoRate);
   c.modStep = c.modFrequencyHz / sr;
 
-  if (p.glide > 0.001) {
+  if (GlideOn(p)) {
     const double tau = 0.002 * std::pow(300.0, p.glide);
     c.glideCoef = 1.0 - std::exp(-1.0 / (sr * tau));
   } else {
@@ -34,17 +47,17 @@ ControlValues DeriveControls(const SynthEngine& engine, double warmFactor) {
 
   c.commonPitchOffset = p.bendRange * engine.pitchBend + 2.0 * p.tune;
   c.vco2Detune = 4.0 * p.vco2Detune;
-  c.outputLevelTarget = p.powerOff ? 0.0 : std::pow(p.output == 0 ? p.phones : p.volume, 1.7);
+  c.outputLevelTarget = OutputLevelTarget(p);
 
-  c.attackSecondsVcf = 0.002 * std::pow(4000.0, Clamp01(p.vcfAttack));
-  c.decaySecondsVcf = 0.01 * std::pow(1000.0, Clamp01(p.vcfDecay));
-  c.releaseSecondsVcf = 0.005 * std::pow(2000.0, Clamp01(p.vcfRelease));
-  c.attackSecondsVca = 0.002 * std::pow(4000.0, Clamp01(p.vcaAttack));
-  c.decaySecondsVca = 0.01 * std::pow(1000.0, Clamp01(p.vcaDecay));
-  c.releaseSecondsVca = 0.005 * std::pow(2000.0, Clamp01(p.vcaRelease));
+  c.attackSecondsVcf = kAttackLaw.At(Clamp01(p.vcfAttack));
+  c.decaySecondsVcf = kDecayLaw.At(Clamp01(p.vcfDecay));
+  c.releaseSecondsVcf = kReleaseLaw.At(Clamp01(p.vcfRelease));
+  c.attackSecondsVca = kAttackLaw.At(Clamp01(p.vcaAttack));
+  c.decaySecondsVca = kDecayLaw.At(Clamp01(p.vcaDecay));
+  c.releaseSecondsVca = kReleaseLaw.At(Clamp01(p.vcaRelease));
 
   c.voicesInUse = VoicesInUse(p);
-  c.polyGainTarget = IsPolyMode(p) ? std::sqrt(2.0 / c.voicesInUse) : 1.0;
+  c.polyGainTarget = PolyGainTarget(p);
   c.gainSmoothingCoef = 1.0 - std::exp(-1.0 / (0.01 * sr));
 
   const double r = Clamp01(p.resonance);
@@ -69,7 +82,7 @@ ControlValues DeriveControls(const SynthEngine& engine, double warmFactor) {
   c.vco1WarmOffset = -0.35 * warmFactor;
   c.vco2WarmOffset = 0.2 * warmFactor;
 
-  c.baseCutoffHz = 30.0 * std::pow(600.0, p.cutoff) * std::pow(2.0, 0.25 * u * t[4]);
+  c.baseCutoffHz = kCutoffHzLaw.At(p.cutoff) * std::pow(2.0, 0.25 * u * t[4]);
 
   c.mixVco1 = p.mixVco1 * p.mixVco1;
   c.mixVco2 = p.mixVco2 * p.mixVco2;

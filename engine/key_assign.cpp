@@ -10,12 +10,6 @@ namespace ostrel {
 
 namespace {
 
-constexpr double kGlideOffThreshold = 0.001;
-
-bool GlideOn(const Patch& patch) {
-  return patch.glide > kGlideOffThreshold;
-}
-
 int32_t FindHeldKey(const SynthEngine& engine, int32_t key) {
   for (int32_t i = 0; i < engine.keyCount; ++i) {
     if (engine.heldKeys[i] == key) return i;

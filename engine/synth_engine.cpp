@@ -5,24 +5,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/control_laws.h"
 #include "engine/envelope_filter.h"
 #include "engine/key_assign.h"
 #include "engine/oversampling.h"
 
 namespace ostrel {
-
-namespace {
-
-double OutputLevelTarget(const Patch& patch) {
-  if (patch.powerOff) return 0.0;
-  return std::pow(patch.output == 0 ? patch.phones : patch.volume, 1.7);
-}
-
-double PolyGainTarget(const Patch& patch) {
-  return IsPolyMode(patch) ? std::sqrt(2.0 / VoicesInUse(patch)) : 1.0;
-}
-
-}  // namespace
 
 int32_t VoicesInUse(const Patch& patch) {
   return IsPolyMode(patch) ? std::clamp(patch.polyVoices, 2, kVoiceCount) : 1;

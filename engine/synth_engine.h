@@ -135,6 +135,12 @@ inline double BipolarDraw(SynthEngine& engine) {
 inline bool IsPolyMode(const Patch& patch) {
   return patch.polyMode == 1;
 }
+
+// "Glide" is off at or below this value.
+inline constexpr double kGlideOffMax = 0.001;
+inline bool GlideOn(const Patch& patch) {
+  return patch.glide > kGlideOffMax;
+}
 // Voice slots in use: poly voices clamped to 2..8 in poly mode, slot 0 alone in panel mode.
 int32_t VoicesInUse(const Patch& patch);
 // A slot sounds while its amplifier envelope runs or a gate holds it.
