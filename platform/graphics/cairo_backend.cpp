@@ -83,15 +83,12 @@ bool Finite(const IMatrix& m) {
 
 IRECT DevicePath::ControlBounds() const {
   if (commands.empty()) return {};
-  double l = INFINITY, t = INFINITY, r = -INFINITY, b = -INFINITY;
+  PointBounds bounds;
   for (const Command& c : commands) {
     const int n = c.op == Op::Curve ? 3 : (c.op == Op::Close ? 0 : 1);
-    for (int i = 0; i < n; ++i) {
-      l = std::min(l, c.x[i]), r = std::max(r, c.x[i]);
-      t = std::min(t, c.y[i]), b = std::max(b, c.y[i]);
-    }
+    for (int i = 0; i < n; ++i) bounds.Add(c.x[i], c.y[i]);
   }
-  return {float(l), float(t), float(r), float(b)};
+  return bounds.Rect();
 }
 
 CairoBackend::~CairoBackend() {

@@ -10,11 +10,22 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/graphics/canvas_types.h"
 
 namespace iplug::igraphics {
+
+// Device bounds of a set of points, grown one point at a time.
+struct PointBounds {
+  double l = INFINITY, t = INFINITY, r = -INFINITY, b = -INFINITY;
+  void Add(double x, double y) {
+    l = std::min(l, x), r = std::max(r, x), t = std::min(t, y), b = std::max(b, y);
+  }
+  IRECT Rect() const { return {float(l), float(t), float(r), float(b)}; }
+};
 
 // A path in device pixels: move, line and cubic curve commands (arcs become cubics).
 struct DevicePath {

@@ -139,9 +139,6 @@ class IControl {
   bool DoubleClickActsAsPress() const { return mDoubleClickAsPress; }
   void SetIgnoresMouse(bool on) { mIgnoresMouse = on; }
   bool IgnoresMouse() const { return mIgnoresMouse; }
-  // Takes key-downs while the pointer is over it (AcceptKey is asked).
-  void SetTakesKeys(bool on) { mTakesKeys = on; }
-  bool TakesKeys() const { return mTakesKeys; }
   bool IsMouseOver() const { return mMouseOver; }
 
   void SetTooltip(std::string text) { mTooltip = std::move(text); }
@@ -172,7 +169,6 @@ class IControl {
   bool mHidden = false;
   bool mDoubleClickAsPress = false;
   bool mIgnoresMouse = false;
-  bool mTakesKeys = false;
   bool mMouseOver = false;
 };
 

@@ -551,7 +551,6 @@ bool IGraphics::TickFrame() {
     if (!px.Empty()) mLastPresented.push_back(px);
   }
   mLastPainted = area;
-  ++mPaintedFrames;
   if (mPlatform != nullptr) mPlatform->PresentRects(mLastPresented);
   return true;
 }

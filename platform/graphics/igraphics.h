@@ -160,8 +160,6 @@ class IGraphics : public ICanvas, public IEditorControls {
   void MarkAreaDirty(const IRECT& r);
   // One frame: poll, paint, present. Returns true when anything was painted.
   bool TickFrame();
-  // Frames painted so far (frames with nothing dirty are not counted).
-  int PaintedFrameCount() const { return mPaintedFrames; }
   // The device-pixel rectangles the last painted frame presented.
   const std::vector<IRECT>& LastPresentedRects() const { return mLastPresented; }
   // The area (editor units) the last painted frame repainted.
@@ -177,7 +175,6 @@ class IGraphics : public ICanvas, public IEditorControls {
   class BackgroundPanel;
 
   IControl* Attach(std::unique_ptr<IControl> control, int tag);
-  void CloseGesture();
   void UpdateHover(float x, float y, const MouseMods& mods);
   void SetHovered(IControl* control);
   void HideTooltip();
@@ -217,7 +214,6 @@ class IGraphics : public ICanvas, public IEditorControls {
   IRECT mLastPainted;
   std::vector<IRECT> mDirtyRects;
   std::vector<IRECT> mLastPresented;
-  int mPaintedFrames = 0;
 };
 
 // Makes the graphics context of an editor: width x height editor units, `fps` frames a second,

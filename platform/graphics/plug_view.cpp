@@ -15,6 +15,18 @@ using Steinberg::kResultFalse;
 using Steinberg::kResultTrue;
 using Steinberg::tresult;
 
+// queryInterface of a run-loop handler that offers one interface besides FUnknown.
+template <typename Interface>
+tresult QueryHandler(Interface* self, const Steinberg::TUID iid, void** obj) {
+  if (obj == nullptr) return Steinberg::kInvalidArgument;
+  *obj = nullptr;
+  if (!Steinberg::FUnknown::iid.Matches(iid) && !Interface::iid.Matches(iid))
+    return Steinberg::kNoInterface;
+  *obj = self;
+  self->addRef();
+  return Steinberg::kResultOk;
+}
+
 // The host's key codes (VST 3 virtual keys) the editor answers, as Windows virtual keys.
 int VirtualKeyFromHost(Steinberg::int16 keyCode) {
   switch (keyCode) {
@@ -280,13 +292,7 @@ void PlugView::ResizeHostTo(int pixelWidth, int pixelHeight) {
 }
 
 tresult PlugView::FdHandler::queryInterface(const Steinberg::TUID iid, void** obj) {
-  if (obj == nullptr) return Steinberg::kInvalidArgument;
-  *obj = nullptr;
-  if (!Steinberg::FUnknown::iid.Matches(iid) && !Steinberg::Linux::IEventHandler::iid.Matches(iid))
-    return Steinberg::kNoInterface;
-  *obj = static_cast<Steinberg::Linux::IEventHandler*>(this);
-  addRef();
-  return Steinberg::kResultOk;
+  return QueryHandler<Steinberg::Linux::IEventHandler>(this, iid, obj);
 }
 
 void PlugView::FdHandler::onFDIsSet(Steinberg::Linux::FileDescriptor) {
@@ -294,13 +300,7 @@ void PlugView::FdHandler::onFDIsSet(Steinberg::Linux::FileDescriptor) {
 }
 
 tresult PlugView::FrameTimer::queryInterface(const Steinberg::TUID iid, void** obj) {
-  if (obj == nullptr) return Steinberg::kInvalidArgument;
-  *obj = nullptr;
-  if (!Steinberg::FUnknown::iid.Matches(iid) && !Steinberg::Linux::ITimerHandler::iid.Matches(iid))
-    return Steinberg::kNoInterface;
-  *obj = static_cast<Steinberg::Linux::ITimerHandler*>(this);
-  addRef();
-  return Steinberg::kResultOk;
+  return QueryHandler<Steinberg::Linux::ITimerHandler>(this, iid, obj);
 }
 
 void PlugView::FrameTimer::onTimer() {

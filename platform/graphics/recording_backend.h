@@ -45,6 +45,8 @@ class RecordingBackend : public CairoBackend {
   std::vector<const DrawRecord*> ByCall(const std::string& call) const;
 
  private:
+  // A record of `kind` from `call`, at the current target depth.
+  DrawRecord Begin(DrawRecord::Kind kind, const char* call) const;
   int depth_ = 0;
 };
 

@@ -25,6 +25,22 @@ Display* Dpy(void* d) {
   return static_cast<Display*>(d);
 }
 
+// Drops every entry of `handler`, releasing the reference each one held.
+template <typename Entry, typename Handler>
+tresult RemoveHandler(std::vector<Entry>& entries, Handler* handler) {
+  bool found = false;
+  for (auto it = entries.begin(); it != entries.end();) {
+    if (it->handler == handler) {
+      it = entries.erase(it);
+      handler->release();
+      found = true;
+    } else {
+      ++it;
+    }
+  }
+  return found ? kResultOk : kResultFalse;
+}
+
 }  // namespace
 
 // ---- Run loop ----
@@ -47,17 +63,7 @@ tresult HostRunLoop::registerEventHandler(Steinberg::Linux::IEventHandler* handl
 }
 
 tresult HostRunLoop::unregisterEventHandler(Steinberg::Linux::IEventHandler* handler) {
-  bool found = false;
-  for (auto it = fds_.begin(); it != fds_.end();) {
-    if (it->handler == handler) {
-      it = fds_.erase(it);
-      handler->release();
-      found = true;
-    } else {
-      ++it;
-    }
-  }
-  return found ? kResultOk : kResultFalse;
+  return RemoveHandler(fds_, handler);
 }
 
 tresult HostRunLoop::registerTimer(Steinberg::Linux::ITimerHandler* handler,
@@ -70,17 +76,7 @@ tresult HostRunLoop::registerTimer(Steinberg::Linux::ITimerHandler* handler,
 }
 
 tresult HostRunLoop::unregisterTimer(Steinberg::Linux::ITimerHandler* handler) {
-  bool found = false;
-  for (auto it = timers_.begin(); it != timers_.end();) {
-    if (it->handler == handler) {
-      it = timers_.erase(it);
-      handler->release();
-      found = true;
-    } else {
-      ++it;
-    }
-  }
-  return found ? kResultOk : kResultFalse;
+  return RemoveHandler(timers_, handler);
 }
 
 std::vector<Steinberg::uint64> HostRunLoop::TimerPeriods() const {
