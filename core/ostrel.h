@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/editor_size.h"
 #include "core/params.h"
 #include "engine/meters.h"
 #include "engine/patch.h"
@@ -16,12 +17,6 @@
 #include "platform/plug/sorted_midi_queue.h"
 
 namespace ostrel {
-
-// Base editor size and the range of scales the editor may take.
-inline constexpr int kEditorBaseWidth = 1488;
-inline constexpr int kEditorBaseHeight = 680;
-inline constexpr double kEditorMinScale = 0.75;
-inline constexpr double kEditorMaxScale = 2.0;
 
 // The framework configuration every instance is built with.
 iplug::Config OstrelConfig();

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "core/editor_size.h"
 #include "core/settings.h"
 #include "editor/fonts.h"
 #include "editor/palette.h"
@@ -30,8 +31,8 @@ void InstallEditorHooks(iplug::igraphics::IGEditorDelegate& plugin) {
   plugin.MakeGraphicsHook = [p]() -> iplug::igraphics::IGraphics* {
     // UI thread. The settings are normally read when the first instance was built already.
     LoadUiConfigOnce();
-    return iplug::igraphics::CreateWindowGraphics(*p, kEditorWidth, kEditorHeight, kEditorFps,
-                                                  UiScale);
+    return iplug::igraphics::CreateWindowGraphics(*p, kEditorBaseWidth, kEditorBaseHeight,
+                                                  kEditorFps, UiScale);
   };
   plugin.LayoutHook = [p](iplug::igraphics::IGraphics* g) {
     if (g != nullptr) BuildEditorLayout(*p, *g);
