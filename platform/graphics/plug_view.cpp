@@ -5,7 +5,6 @@
 
 #include "platform/graphics/igraphics.h"
 #include "platform/graphics/x11_window.h"
-#include "platform/plug/plugin_base.h"
 #include "platform/vst3/edit_controller.h"
 
 namespace iplug::igraphics {
@@ -154,7 +153,7 @@ tresult PlugView::attached(void* parent, Steinberg::FIDString type) {
     runLoop_->registerEventHandler(&fdHandler_, window_->ConnectionFd());
     const int fps = g->FPS() > 0 ? g->FPS() : 60;
     runLoop_->registerTimer(&frameTimer_, static_cast<Steinberg::uint64>(1000 / fps));
-    if (auto* api = dynamic_cast<IPlugAPIBase*>(&delegate_)) api->AttachIdleRunLoop(runLoop_);
+    delegate_.AttachIdleRunLoop(runLoop_);
   }
   g->TickFrame();
   return kResultTrue;
@@ -163,7 +162,7 @@ tresult PlugView::attached(void* parent, Steinberg::FIDString type) {
 void PlugView::Detach() {
   if (graphics_ == nullptr) return;
   if (runLoop_ != nullptr) {
-    if (auto* api = dynamic_cast<IPlugAPIBase*>(&delegate_)) api->DetachIdleRunLoop(runLoop_);
+    delegate_.DetachIdleRunLoop(runLoop_);
     runLoop_->unregisterTimer(&frameTimer_);
     runLoop_->unregisterEventHandler(&fdHandler_);
     runLoop_->release();
@@ -213,12 +212,10 @@ tresult PlugView::getSize(Steinberg::ViewRect* size) {
   if (graphics_ != nullptr) {
     w = graphics_->TargetPixelWidth();
     h = graphics_->TargetPixelHeight();
-  } else if (auto* base = dynamic_cast<IPluginBase*>(&delegate_)) {
+  } else if (delegate_.EditorWidth() > 0 && delegate_.EditorHeight() > 0) {
     // Not open yet: the base size (the saved scale is known only once the editor opens).
-    if (base->EditorWidth() > 0 && base->EditorHeight() > 0) {
-      w = base->EditorWidth();
-      h = base->EditorHeight();
-    }
+    w = delegate_.EditorWidth();
+    h = delegate_.EditorHeight();
   }
   size->left = 0;
   size->top = 0;
@@ -252,7 +249,7 @@ tresult PlugView::setFrame(Steinberg::IPlugFrame* frame) {
     if (runLoop_ != nullptr) {
       runLoop_->registerEventHandler(&fdHandler_, window_->ConnectionFd());
       runLoop_->registerTimer(&frameTimer_, 16);
-      if (auto* api = dynamic_cast<IPlugAPIBase*>(&delegate_)) api->AttachIdleRunLoop(runLoop_);
+      delegate_.AttachIdleRunLoop(runLoop_);
     }
   }
   return kResultTrue;
