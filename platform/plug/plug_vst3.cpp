@@ -49,8 +49,12 @@ bool WriteWholeStream(IBStream* stream, const IByteChunk& chunk) {
   return true;
 }
 
-bool IsFiniteUnit(double v) {
-  return std::isfinite(v);
+// The idle timer ticks on the host's run loop when the object handed to us offers one.
+void UseHostRunLoop(FUnknown* from, PeriodicTimer* timer) {
+  if (auto* loop = QueryInterfaceOf<Linux::IRunLoop>(from)) {
+    if (timer != nullptr) timer->SetHostRunLoop(loop);
+    loop->release();
+  }
 }
 
 }  // namespace
@@ -120,10 +124,7 @@ tresult IPlugVST3::initialize(FUnknown* context) {
       context->addRef();
       if (context_ != nullptr) context_->release();
       context_ = context;
-      if (auto* loop = QueryInterfaceOf<Linux::IRunLoop>(context)) {
-        if (PeriodicTimer* timer = IdleTimer()) timer->SetHostRunLoop(loop);
-        loop->release();
-      }
+      UseHostRunLoop(context, IdleTimer());
     }
     if (!hostParamsReady_) {
       InitHostParamContainer(NParams() + 8);
@@ -171,7 +172,7 @@ void IPlugVST3::SetHostParamObject(int paramIdx, double normalised) {
 
 void IPlugVST3::DirtyAllParamsFromEditor() {
   const bool grouped = handler2_ != nullptr && handler2_->startGroupEdit() == kResultOk;
-  for (int i = 0; i < NParams(); ++i) SetHostParamObject(i, GetParam(i)->NormalisedValue());
+  SyncHostParamsFromValues();
   IPlugAPIBase::DirtyAllParamsFromEditor();
   if (grouped) handler2_->finishGroupEdit();
 }
@@ -215,11 +216,10 @@ tresult IPlugVST3::getBusInfo(MediaType type, BusDirection dir, int32 index, Bus
 
 tresult IPlugVST3::activateBus(MediaType type, BusDirection dir, int32 index, TBool state) {
   if (index != 0) return kInvalidArgument;
-  if (type == kAudio && dir == kOutput)
-    audioBusActive_ = state != 0;
-  else if (type == kEvent && dir == kInput)
+  // The output bus is always rendered; only the event bus gates what reaches the synth.
+  if (type == kEvent && dir == kInput)
     eventBusActive_ = state != 0;
-  else
+  else if (type != kAudio || dir != kOutput)
     return kInvalidArgument;
   return kResultOk;
 }
@@ -299,7 +299,6 @@ tresult IPlugVST3::setupProcessing(ProcessSetup& setup) {
   sampleRate_ = setup.sampleRate;
   blockSize_ = setup.maxSamplesPerBlock;
   renderingOffline_ = setup.processMode == kOffline;
-  sampleSize_ = setup.symbolicSampleSize;
   try {
     if (active_) ResetForPlayback();
   } catch (...) {
@@ -308,8 +307,7 @@ tresult IPlugVST3::setupProcessing(ProcessSetup& setup) {
   return kResultOk;
 }
 
-tresult IPlugVST3::setProcessing(TBool state) {
-  processing_ = state != 0;
+tresult IPlugVST3::setProcessing(TBool) {
   return kResultOk;
 }
 
@@ -323,7 +321,7 @@ void IPlugVST3::ApplyParameterChanges(IParameterChanges* changes, int nFrames) {
     if (points <= 0) continue;
     int32 offset = 0;
     ParamValue value = 0.0;
-    if (queue->getPoint(points - 1, offset, value) != kResultOk || !IsFiniteUnit(value)) continue;
+    if (queue->getPoint(points - 1, offset, value) != kResultOk || !std::isfinite(value)) continue;
     value = std::clamp(value, 0.0, 1.0);
     offset = std::clamp(offset, 0, std::max(nFrames - 1, 0));
     const ParamID id = queue->getParameterId();
@@ -473,7 +471,7 @@ tresult IPlugVST3::getParameterInfo(int32 paramIndex, ParameterInfo& info) {
 tresult IPlugVST3::getParamStringByValue(ParamID id, ParamValue valueNormalized, String128 string) {
   if (string == nullptr) return kInvalidArgument;
   try {
-    if (!IsFiniteUnit(valueNormalized)) valueNormalized = 0.0;
+    if (!std::isfinite(valueNormalized)) valueNormalized = 0.0;
     valueNormalized = std::clamp(valueNormalized, 0.0, 1.0);
     std::string text;
     if (id < static_cast<ParamID>(NParams())) {
@@ -517,13 +515,13 @@ tresult IPlugVST3::getParamValueByString(ParamID id, TChar* string, ParamValue& 
 }
 
 ParamValue IPlugVST3::normalizedParamToPlain(ParamID id, ParamValue valueNormalized) {
-  if (id < static_cast<ParamID>(NParams()) && IsFiniteUnit(valueNormalized))
+  if (id < static_cast<ParamID>(NParams()) && std::isfinite(valueNormalized))
     return GetParam(static_cast<int>(id))->ParamUnitToValue(std::clamp(valueNormalized, 0.0, 1.0));
   return valueNormalized;
 }
 
 ParamValue IPlugVST3::plainParamToNormalized(ParamID id, ParamValue plainValue) {
-  if (id < static_cast<ParamID>(NParams()) && IsFiniteUnit(plainValue))
+  if (id < static_cast<ParamID>(NParams()) && std::isfinite(plainValue))
     return GetParam(static_cast<int>(id))->ParamValueToUnit(plainValue);
   return plainValue;
 }
@@ -536,7 +534,7 @@ ParamValue IPlugVST3::getParamNormalized(ParamID id) {
 }
 
 tresult IPlugVST3::setParamNormalized(ParamID id, ParamValue value) {
-  if (!IsFiniteUnit(value)) return kInvalidArgument;
+  if (!std::isfinite(value)) return kInvalidArgument;
   value = std::clamp(value, 0.0, 1.0);
   HostParam* hostParam = FindHostParam(id);
   if (id < static_cast<ParamID>(NParams())) {
@@ -561,10 +559,7 @@ tresult IPlugVST3::setComponentHandler(IComponentHandler* handler) {
   handler_ = handler;
   if (handler_ != nullptr) {
     handler2_ = QueryInterfaceOf<IComponentHandler2>(handler_);
-    if (auto* loop = QueryInterfaceOf<Linux::IRunLoop>(handler_)) {
-      if (PeriodicTimer* timer = IdleTimer()) timer->SetHostRunLoop(loop);
-      loop->release();
-    }
+    UseHostRunLoop(handler_, IdleTimer());
   }
   return kResultOk;
 }

@@ -126,10 +126,7 @@ class IPlugVST3 : public IPlugAPIBase,
   Steinberg::FUnknown* context_ = nullptr;
   bool hostParamsReady_ = false;
   bool active_ = false;
-  bool processing_ = false;
   bool eventBusActive_ = true;
-  bool audioBusActive_ = true;
-  int sampleSize_ = Steinberg::Vst::kSample32;
   Steinberg::Vst::UnitID selectedUnit_ = Steinberg::Vst::kRootUnitId;
   double* inputPtrs_[2] = {nullptr, nullptr};
 };
