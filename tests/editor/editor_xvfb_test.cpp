@@ -1,9 +1,7 @@
 // End to end under Xvfb: our host embeds the built bundle's editor in an X window, sees it draw
 // what the off-screen editor draws, and drives it through XTest.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,6 +17,7 @@
 #include "platform/plug/iparam.h"
 #include "tests/editor/editor_harness.h"
 #include "tools/editor-host/editor_host.h"
+#include "tools/editor-host/xvfb_server.h"
 
 // X's headers last: their macros (Bool, None, Status) would break the headers above.
 #include <X11/Xatom.h>
@@ -33,52 +32,9 @@ using ostrel::host::EditorSession;
 using ostrel::host::HostInstance;
 using ostrel::host::HostModule;
 
-// An Xvfb server of our own on a free display, for the whole test program.
-class XvfbServer {
- public:
-  // Xvfb picks a free display itself and tells us its number, so parallel tests never share.
-  bool Start() {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1200x24", "-nolisten",
-             "tcp", "-noreset", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    if (pid_ < 0) {
-      close(fds[0]);
-      return false;
-    }
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) {
-      Stop();
-      return false;
-    }
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-    return true;
-  }
-  void Stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-  ~XvfbServer() { Stop(); }
-
- private:
-  pid_t pid_ = -1;
-};
-
 // One server for the whole program, stopped at exit; settings go to a scratch profile.
 bool XvfbUp() {
-  static XvfbServer server;
+  static ostrel::host::XvfbServer server;
   static const bool up = [] {
     char tmpl[] = "/tmp/ostrel-xvfb-home-XXXXXX";
     if (mkdtemp(tmpl) != nullptr) {
