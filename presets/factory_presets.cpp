@@ -52,4 +52,15 @@ const FactoryPreset* FactoryPresets(int& count) {
   return bank.data();
 }
 
+Patch FactoryPresetPatch(const FactoryPreset& preset) {
+  std::array<iplug::IParam, ParamCount> params;
+  DeclareParameters(params);
+  for (const FactoryPresetValue& pair : preset.values) {
+    if (pair.param >= 0 && pair.param < SoundParamCount) params[pair.param].SetParamValue(pair.value);
+  }
+  Patch patch;
+  ParamsToPatch(params.data(), patch);
+  return patch;
+}
+
 }  // namespace ostrel

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/patch.h"
+
 namespace ostrel {
 
 // One parameter of a preset, in its own range as the parameter table declares it (0..1 for
@@ -27,5 +29,9 @@ constexpr int kFactoryPresetCount = 257;
 // The first record of the bank (read-only, lives until the module unloads); sets count to 257.
 // Callers check their index against count. Any thread: the first call builds the bank once.
 const FactoryPreset* FactoryPresets(int& count);
+
+// The sound a record loads as: every parameter at its default, then the record's values,
+// each constrained as its parameter stores it, in engine form. Any thread.
+Patch FactoryPresetPatch(const FactoryPreset& preset);
 
 }  // namespace ostrel
