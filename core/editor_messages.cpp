@@ -1,7 +1,9 @@
 // The editor's whole-sound messages: preset loading and saving, the preset name, INIT, and the
 // hand-offs to the undo history and the A/B slots. UI thread throughout: every message is
 // answered inside the sending call.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +60,18 @@ long long FactoryIndex(const char* digits) {
   return errno == ERANGE ? -1 : index;
 }
 
+// True when a value the chunk gives a parameter is NaN or infinite: such a file is damaged, and
+// loading half of it would leave a sound nobody saved.
+bool HoldsNonFiniteValue(const iplug::IByteChunk& body) {
+  int32_t count = 0;
+  if (!body.Get(4, count)) return false;
+  for (int32_t i = 0; i < std::min(count, int32_t{ParamCount}); ++i) {
+    double value = 0.0;
+    if (body.Get(8 + 8 * int64_t{i}, value) && !std::isfinite(value)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool Ostrel::ApplyFactoryPreset(int index) {
@@ -84,12 +98,13 @@ namespace {
 
 // Loads a preset file into the sound: the chunk is read into scratch parameters, so a damaged
 // file changes nothing and "Power Off" and the unit settings are never touched. 1 when a
-// complete set of values was read, else 0 with no undo step.
+// complete set of finite values was read, else 0 with no undo step.
 int32_t LoadPresetFile(Ostrel& plug, const char* path) {
   iplug::IByteChunk body;
   if (!ReadPresetFile(path, body)) return 0;
   int32_t magic = 0;
   if (body.Size() <= 8 || !body.Get(0, magic) || magic != kStateChunkMagic) return 0;
+  if (HoldsNonFiniteValue(body)) return 0;
 
   std::array<iplug::IParam, ParamCount> scratch;
   DeclareParameters(scratch);
