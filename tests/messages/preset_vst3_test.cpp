@@ -17,6 +17,7 @@
 #include "core/control_tags.h"
 #include "core/ostrel.h"
 #include "core/settings.h"
+#include "module/plugin_entry.h"
 #include "presets/factory_presets.h"
 #include "presets/user_presets.h"
 #include "tests/support/signal_measures.h"
