@@ -62,7 +62,7 @@ class MessageTest : public ::testing::Test {
     EnsurePresetFolders();
     user_ = std::string(GetPresetsFolder()) + "/User";
     plug_.reset(new Ostrel());
-    InstallEditorHooks(*plug_);
+    InstallEditorHooks(*plug_);  // the graphics; the layout below replaces the editor's
     plug_->EditClockSeconds = [this] { return now_; };
     plug_->LayoutHook = [this](IGraphics* g) {
       field_ = static_cast<AnswerSink*>(
