@@ -1,6 +1,8 @@
 // GeneratePatch: one seeded sequence through every attempt of one generation.
 #include "generator/generate_patch.h"
 
+#include "generator/audition.h"
+
 namespace ostrel {
 
 std::array<std::atomic<int32_t>, kGenKindCount> LastGenSubtype = {-1, -1, -1, -1, -1, -1};
@@ -31,6 +33,21 @@ bool DrawGenSound(int32_t kind, int32_t subtype, GenRandom& rng, Patch& patch) {
   PatchDefaults(patch);
   patch.drift = 0.25 + 0.25 * rng.NextUnit();
   return RunKindRecipe(kind, subtype, rng, patch);
+}
+
+void GeneratePatch(int32_t kind, uint64_t seed, Patch& patch) {
+  kind = ValidGenKind(kind);
+  GenRandom rng = SeedGenRandom(kind, seed);
+  for (int attempt = 0; attempt < kMaxGenAttempts; ++attempt) {
+    int32_t subtype =
+        DrawGenSubtype(kind, LastGenSubtype[kind].load(std::memory_order_relaxed), rng);
+    bool lowRegister = DrawGenSound(kind, subtype, rng, patch);
+    if (NormalizePatchLevel(patch, lowRegister)) {
+      LastGenSubtype[kind].store(subtype, std::memory_order_relaxed);
+      return;
+    }
+  }
+  // None audible: the eighth attempt stands, with the level its normalisation left.
 }
 
 }  // namespace ostrel
