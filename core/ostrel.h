@@ -65,6 +65,7 @@ class Ostrel final : public iplug::IPlugVST3 {
   void AcceptMidiMessage(const iplug::IMidiMsg& msg) override;
   // Host's main thread.
   void ResetForPlayback() override;
+  bool AcceptsSampleRate(double sampleRate) const override;
   bool WriteState(iplug::IByteChunk& chunk) override;
   int64_t ReadState(const iplug::IByteChunk& chunk, int64_t start) override;
   bool MapMidiController(int bus, int channel, int controller, uint32_t& id) override;
