@@ -496,7 +496,7 @@ tresult IPlugVST3::getParamValueByString(ParamID id, TChar* string, ParamValue& 
   if (string == nullptr) return kInvalidArgument;
   try {
     char text[512];
-    Utf16ToUtf8(string, text, sizeof text);
+    Utf16ToUtf8(string, kString128Units, text, sizeof text);
     if (id < static_cast<ParamID>(NParams())) {
       const IParam* param = GetParam(static_cast<int>(id));
       double value = 0.0;
