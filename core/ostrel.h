@@ -99,6 +99,8 @@ class Ostrel final : public iplug::IPlugVST3 {
   MeterSnapshot PublishedMeters;           // audio thread writes under MeterSequence
   MeterSnapshot MeterSnapshotCopy;         // UI thread
   double LastSnapshotCopyTime = -1.0;      // steady-clock seconds
+  bool EditorBuiltLatin = false;           // UI thread: the open editor's lettering and theme
+  int32_t EditorBuiltTheme = 0;
   std::atomic<uint32_t> MeterSequence{0};  // odd while the audio thread writes
   CpuMeter Cpu{};
   LoudnessMeter Loudness{};
