@@ -24,4 +24,10 @@ enum ControlMessageTag : int {
   MsgPresetName = 113,    // to the preset field: NUL-terminated UTF-8 name
 };
 
+// Tags of the editor's messages to the plug-in (SendEditorMessage).
+enum EditorMessageTag : int {
+  MsgUndo = 117,  // no payload
+  MsgRedo = 118,  // no payload
+};
+
 }  // namespace ostrel

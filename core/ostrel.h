@@ -9,6 +9,7 @@
 
 #include "core/editor_size.h"
 #include "core/params.h"
+#include "core/undo_state.h"
 #include "engine/meters.h"
 #include "engine/patch.h"
 #include "engine/synth_engine.h"
@@ -55,7 +56,7 @@ struct ScopeRing {
   uint32_t writePosition = 0;
 };
 
-class Ostrel final : public iplug::IPlugVST3 {
+class Ostrel final : public iplug::IPlugVST3, public UndoAvailability {
  public:
   Ostrel();
   ~Ostrel() override;
@@ -76,6 +77,9 @@ class Ostrel final : public iplug::IPlugVST3 {
   void HandleEditorOpened() override;
   void HandleEditorClosing() override;
   void TickIdle() override;
+  // UI thread: what the undo and redo buttons show.
+  bool HasUndoStep() const override { return !UndoStack.empty(); }
+  bool HasRedoStep() const override { return !RedoStack.empty(); }
 
   // Members in their order; shared ones name their thread.
   std::thread GenWorker;             // none while idle
