@@ -7,7 +7,9 @@
 #include <string>
 
 #include "core/params.h"
+#include "editor/knob_rendering.h"
 #include "editor/palette.h"
+#include "editor/panel_painters.h"
 #include "editor/themed_drawing.h"
 #include "platform/graphics/igraphics.h"
 
@@ -106,17 +108,20 @@ std::string ValueText(const iplug::IParam& param) {
   return text;
 }
 
-// Stand-ins for the panel's box and knob painters until they land.
-void DrawRearPanelBox(IGraphics& g, const IRECT& r, float radius) {
-  g.FillRoundedBox(PanelFaceColor, r, radius);
-  g.StrokeRoundedBox(ControlAreaFrameColor, r, radius);
-}
-
+// A knob drawn directly at every paint (the overlay is seldom open): scale, shadow, skirt, the
+// cap texture turned with the value, the still shading and the pointer.
 void DrawRearKnob(IGraphics& g, float cx, float cy, float r, float angle) {
-  g.FillDisc(IColor(255, 22, 22, 21), cx, cy, r);
-  const float a = angle * 3.14159265f / 180.f;
-  g.StrokeLine(IColor(255, 236, 233, 222), cx, cy, cx + std::sin(a) * r, cy - std::cos(a) * r,
-               nullptr, 2.f);
+  DrawKnobScale(g, cx, cy, r, kScalePlain, 1.2f);
+  DrawKnobShadow(g, cx, cy, r);
+  DrawKnobSkirt(g, cx, cy, r, false);
+  g.PushPathMatrix();
+  g.TranslatePathMatrix(cx, cy);
+  g.RotatePathMatrix(angle);
+  g.TranslatePathMatrix(-cx, -cy);
+  DrawKnobCapTexture(g, cx, cy, r, false);
+  g.PopPathMatrix();
+  DrawKnobCapShading(g, cx, cy, r);
+  DrawKnobPointer(g, cx, cy, r, angle, false);
 }
 
 }  // namespace
@@ -256,7 +261,7 @@ void TzRear::Paint(IGraphics& g) {
   const float cx = panel_.MW();
   const float top = panel_.T;
   g.FillBox(kScrimColor, Bounds());
-  DrawRearPanelBox(g, panel_, 8.f);
+  DrawPanelBox(g, panel_, 8.f);
   PanelText(g, kPanelSemiBold, 12.f, LetteringColor, PanelLettering("ЗАДНЯЯ ПАНЕЛЬ", "REAR PANEL"),
             IRECT(cx - 400.f, top + 8.f, cx + 400.f, top + 32.f));
   PanelText(g, kPanelRegular, 8.5f, kMutedTextColor,
