@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "editor/layout.h"
 #include "tests/support/built_bundle.h"
@@ -239,6 +241,47 @@ TEST_F(EditorInXvfb, DISABLED_ClickingThePowerButtonChangesItsParameter) {
   for (const auto& c : instance_->Handler().calls)
     performed = performed || (c.what == "perform" && c.id == 50);
   EXPECT_TRUE(performed);
+}
+
+// The loudest sample of the next `blocks` blocks of 512 frames.
+double PeakOfBlocks(HostInstance& instance, int blocks) {
+  std::vector<double> left(512), right(512);
+  double peak = 0.0;
+  for (int b = 0; b < blocks; ++b) {
+    instance.Process(512, left.data(), right.data());
+    for (double v : left) peak = std::max(peak, std::fabs(v));
+  }
+  return peak;
+}
+
+// The on-screen keyboard's middle C at 100 %: the lower half of the eleventh white key.
+constexpr int kMiddleCX = 623;
+constexpr int kMiddleCY = 630;
+
+TEST_F(EditorInXvfb, APressedKeySoundsAndIsReleasedWhenTheHostUnmapsTheEditor) {
+  session_->Loop().RunFor(0.2);
+  PeakOfBlocks(*instance_, 2);
+  PointerTo(kMiddleCX, kMiddleCY);
+  Button(true);
+  const double held = PeakOfBlocks(*instance_, 4);
+  ASSERT_GT(held, 0.01) << "the key sounds";
+  // The host hides the editor mid-press: the release never reaches the editor.
+  Window root, parent, *children = nullptr;
+  unsigned int count = 0;
+  ASSERT_TRUE(XQueryTree(test_, session_->Window().Id(), &root, &parent, &children, &count));
+  ASSERT_EQ(count, 1u);
+  const Window child = children[0];
+  XFree(children);
+  XUnmapWindow(test_, child);
+  XFlush(test_);
+  session_->Loop().RunFor(0.1);
+  Button(false);
+  // Two seconds on, the released voice has died away; a held one would still sound.
+  PeakOfBlocks(*instance_, 180);
+  EXPECT_LT(PeakOfBlocks(*instance_, 4), held * 0.01);
+  XMapWindow(test_, child);
+  XFlush(test_);
+  session_->Loop().RunFor(0.1);
 }
 
 TEST(ViewInXvfb, AttachingToAWindowThatDoesNotExistFailsCleanly) {
