@@ -16,6 +16,7 @@
 
 #include "editor/layout.h"
 #include "tests/support/built_bundle.h"
+#include "tests/support/xvfb_server.h"
 #include "platform/graphics/igraphics.h"
 #include "platform/graphics/plug_view.h"
 #include "platform/plug/iparam.h"
@@ -34,49 +35,6 @@ namespace {
 using ostrel::host::EditorSession;
 using ostrel::host::HostInstance;
 using ostrel::host::HostModule;
-
-// An Xvfb server of our own on a free display, for the whole test program.
-class XvfbServer {
- public:
-  // Xvfb picks a free display itself and tells us its number, so parallel tests never share.
-  bool Start() {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1200x24", "-nolisten",
-             "tcp", "-noreset", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    if (pid_ < 0) {
-      close(fds[0]);
-      return false;
-    }
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) {
-      Stop();
-      return false;
-    }
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-    return true;
-  }
-  void Stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-  ~XvfbServer() { Stop(); }
-
- private:
-  pid_t pid_ = -1;
-};
 
 // One server for the whole program, stopped at exit; settings go to a scratch profile.
 bool XvfbUp() {
