@@ -27,6 +27,7 @@
 #include "platform/graphics/igraphics.h"
 #include "tests/editor/editor_harness.h"
 #include "tests/graphics/pixel_probe.h"
+#include "tests/support/scratch_profile.h"
 #include "tools/host/host_objects.h"
 
 namespace ostrel::test {
@@ -150,26 +151,16 @@ int CountTagged(IGraphics& g, int tag) {
 class Assembled : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* saved = std::getenv("USERPROFILE");
-    savedProfile_ = saved != nullptr ? saved : "";
-    char pattern[] = "/tmp/ostrel-assembled-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    profile_ = pattern;
-    setenv("USERPROFILE", profile_.c_str(), 1);
-    ResetSettingsForTest();
+    profile_ = std::make_unique<ScratchProfile>();
     PendingRebuild = nullptr;
   }
   void TearDown() override {
     PendingRebuild = nullptr;
-    setenv("USERPROFILE", savedProfile_.c_str(), 1);
-    ResetSettingsForTest();
-    std::error_code ignored;
-    fs::remove_all(profile_, ignored);
+    profile_.reset();
   }
-  fs::path UiConfigPath() const {
-    return fs::path(profile_) / "Documents" / "Quillworks Ostrel" / "ui.cfg";
-  }
-  std::string profile_, savedProfile_;
+  fs::path UiConfigPath() const { return profile_->UiConfigPath(); }
+  const std::string& Profile() const { return profile_->Folder(); }
+  std::unique_ptr<ScratchProfile> profile_;
 };
 
 // ---- Layout and rebuilds ----
@@ -219,7 +210,7 @@ TEST_F(Assembled, LetteringToggleSavesTheSettingAndRebuildsAtTheNextTick) {
   ASSERT_TRUE(fs::exists(UiConfigPath()));
   // The saved file brings the lettering back in a fresh process.
   ResetSettingsForTest();
-  setenv("USERPROFILE", profile_.c_str(), 1);
+  setenv("USERPROFILE", Profile().c_str(), 1);
   LoadUiConfig();
   EXPECT_TRUE(LatinLettering);
   a.Tick();
@@ -229,8 +220,8 @@ TEST_F(Assembled, LetteringToggleSavesTheSettingAndRebuildsAtTheNextTick) {
 
 TEST_F(Assembled, LetteringToggleWithAnUnwritableFolderStillRebuilds) {
   // The documents folder's place is taken by a file: "ui.cfg" cannot be written.
-  fs::create_directories(fs::path(profile_) / "Documents");
-  std::ofstream(fs::path(profile_) / "Documents" / "Quillworks Ostrel") << "x";
+  fs::create_directories(fs::path(Profile()) / "Documents");
+  std::ofstream(fs::path(Profile()) / "Documents" / "Quillworks Ostrel") << "x";
   Live a;
   ToggleRearPanel(a.G());
   ToggleLettering(*a.plug);

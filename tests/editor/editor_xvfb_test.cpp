@@ -94,6 +94,15 @@ class EditorInXvfb : public ::testing::Test {
   }
 
   void PointerTo(int x, int y) { ::ostrel::test::PointerTo(test_, *session_, x, y); }
+  // The editor's own window, the one child of the host's window; 0 when not exactly one.
+  Window EditorWindow() {
+    Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(test_, session_->Window().Id(), &root, &parent, &children, &count)) return 0;
+    const Window child = count == 1 ? children[0] : 0;
+    if (children != nullptr) XFree(children);
+    return child;
+  }
   void Button(bool down) { ::ostrel::test::Button(test_, *session_, down); }
 
   std::unique_ptr<HostModule> module_;
@@ -138,12 +147,8 @@ TEST_F(EditorInXvfb, EmbeddedEditorDrawsWhatTheOffscreenEditorDraws) {
 
 TEST_F(EditorInXvfb, ChildWindowAnnouncesItselfMappedAndUsesTheHostsRunLoop) {
   Display* d = test_;
-  Window root, parent, *children = nullptr;
-  unsigned int count = 0;
-  ASSERT_TRUE(XQueryTree(d, session_->Window().Id(), &root, &parent, &children, &count));
-  ASSERT_EQ(count, 1u);
-  const Window child = children[0];
-  XFree(children);
+  const Window child = EditorWindow();
+  ASSERT_NE(child, 0u);
   Atom type;
   int format;
   unsigned long items, after;
@@ -224,12 +229,8 @@ TEST_F(EditorInXvfb, APressedKeySoundsAndIsReleasedWhenTheHostUnmapsTheEditor) {
   const double held = PeakOfBlocks(*instance_, 4);
   ASSERT_GT(held, 0.01) << "the key sounds";
   // The host hides the editor mid-press: the release never reaches the editor.
-  Window root, parent, *children = nullptr;
-  unsigned int count = 0;
-  ASSERT_TRUE(XQueryTree(test_, session_->Window().Id(), &root, &parent, &children, &count));
-  ASSERT_EQ(count, 1u);
-  const Window child = children[0];
-  XFree(children);
+  const Window child = EditorWindow();
+  ASSERT_NE(child, 0u);
   XUnmapWindow(test_, child);
   XFlush(test_);
   session_->Loop().RunFor(0.1);
