@@ -16,6 +16,7 @@
 #include "core/ostrel.h"
 #include "core/settings.h"
 #include "editor/header_actions.h"
+#include "module/plugin_entry.h"
 #include "platform/graphics/igraphics.h"
 #include "tests/support/built_bundle.h"
 #include "tests/support/xvfb_server.h"
@@ -125,6 +126,7 @@ BENCHMARK(BM_OpenEditor)->Arg(100)->Arg(200)->UseManualTime()->Unit(benchmark::k
 void BM_RearPanelRepaint(benchmark::State& state) {
   Environment();
   ostrel::Ostrel* plug = new ostrel::Ostrel();
+  ostrel::InstallEditorHooks(*plug);
   ostrel::UiScale = 2.f;
   iplug::igraphics::IGraphics* g = plug->OpenEditor();
   if (g == nullptr) {

@@ -72,16 +72,63 @@ int CreateTemporaryIn(const std::string& folder, std::string& temporary) {
   return -1;
 }
 
+struct OpenMode {
+  int flags = 0;
+  bool truncate = false;  // "w": emptied only once it is known to be a regular file
+  char streamMode[3] = {};
+};
+
+// A C library mode ("r", "wb", "a+", "wx", ...) as open(2) flags; the letters after the first
+// that open(2) has no use for ("b", "e", ...) are passed over as fopen does.
+bool ParseMode(const char* mode, OpenMode& open) {
+  const bool update = std::strchr(mode, '+') != nullptr;
+  open.streamMode[0] = mode[0];
+  open.streamMode[1] = update ? '+' : '\0';
+  switch (mode[0]) {
+    case 'r':
+      open.flags = update ? O_RDWR : O_RDONLY;
+      break;
+    case 'w':
+      open.flags = (update ? O_RDWR : O_WRONLY) | O_CREAT;
+      open.truncate = true;
+      break;
+    case 'a':
+      open.flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+      break;
+    default:
+      return false;
+  }
+  if (mode[0] != 'r' && std::strchr(mode, 'x') != nullptr) open.flags |= O_EXCL;
+  return true;
+}
+
 }  // namespace
 
 std::FILE* OpenUtf8PathFile(const char* path, const char* mode) {
   if (!UsablePath(path) || mode == nullptr || mode[0] == '\0') return nullptr;
-  const size_t modeChars = std::strlen(mode);
-  if (modeChars > kMaxModeChars) return nullptr;
-  char fullMode[kMaxModeChars + 2] = {};
-  std::memcpy(fullMode, mode, modeChars);
-  if (std::strchr(mode, 'e') == nullptr) fullMode[modeChars] = 'e';  // glibc: O_CLOEXEC
-  return std::fopen(path, fullMode);
+  if (std::strlen(mode) > kMaxModeChars) return nullptr;
+  OpenMode open;
+  if (!ParseMode(mode, open)) return nullptr;
+  // Something other than a file is never opened when it can be seen first ...
+  struct stat st {};
+  if (::stat(path, &st) == 0 && !S_ISREG(st.st_mode)) return nullptr;
+  // ... and never waited on when it appears in between: a FIFO opens at once without a
+  // writer (reading) or fails (writing), and is closed unread and unwritten.
+  const int fd = ::open(path, open.flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) return nullptr;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+      (open.truncate && ::ftruncate(fd, 0) != 0)) {
+    ::close(fd);
+    return nullptr;
+  }
+  std::FILE* file = ::fdopen(fd, open.streamMode);
+  if (file == nullptr) ::close(fd);
+  return file;
+}
+
+bool FitsFilePath(const char* path) {
+  return path != nullptr && Utf16Units(path) <= kMaxPathUnits;
 }
 
 std::FILE* OpenFileUtf8(const char* path, const char* mode) {

@@ -24,6 +24,7 @@
 #include "editor/keyboard.h"
 #include "editor/palette.h"
 #include "editor/rear_panel.h"
+#include "module/plugin_entry.h"
 #include "platform/graphics/igraphics.h"
 #include "tests/editor/editor_harness.h"
 #include "tests/graphics/pixel_probe.h"
@@ -55,6 +56,7 @@ struct Live {
   double clock = 10.0;
 
   Live() {
+    InstallEditorHooks(*plug);
     plug->initialize(nullptr);
     plug->setComponentHandler(&handler);
     ProcessSetup setup{kRealtime, kSample64, kBlock, 48000.0};
