@@ -15,6 +15,7 @@
 
 #include "core/control_tags.h"
 #include "core/ostrel.h"
+#include "module/plugin_entry.h"
 #include "core/settings.h"
 #include "platform/graphics/igraphics.h"
 #include "presets/user_presets.h"
@@ -61,6 +62,7 @@ class MessageTest : public ::testing::Test {
     EnsurePresetFolders();
     user_ = std::string(GetPresetsFolder()) + "/User";
     plug_.reset(new Ostrel());
+    ostrel::InstallEditorHooks(*plug_);
     plug_->EditClockSeconds = [this] { return now_; };
     plug_->LayoutHook = [this](IGraphics* g) {
       field_ = static_cast<AnswerSink*>(
