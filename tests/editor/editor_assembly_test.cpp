@@ -269,6 +269,19 @@ TEST_F(Assembled, AToggleInOneEditorRebuildsTheOtherAtItsNextTick) {
   EXPECT_TRUE(b.Rear()->IsHidden());
 }
 
+TEST_F(Assembled, RearPanelToggleSkipsAMissingOrForeignTag) {
+  for (bool foreign : {false, true}) {
+    IControl* plain = nullptr;
+    EditorHarness h([&](IGraphics& g) {
+      if (foreign)
+        plain = g.AttachTaggedControl(std::make_unique<IControl>(IRECT(0, 0, 10, 10)),
+                                      TagRearPanel);
+    });
+    ToggleRearPanel(h.G());
+    if (plain != nullptr) EXPECT_FALSE(plain->IsHidden());
+  }
+}
+
 TEST_F(Assembled, UndoAndRedoAreEnabledOnlyWithAStep) {
   Live a;
   EXPECT_FALSE(CanUndo(*a.plug));
