@@ -278,7 +278,9 @@ TEST_F(Assembled, RearPanelToggleSkipsAMissingOrForeignTag) {
                                       TagRearPanel);
     });
     ToggleRearPanel(h.G());
-    if (plain != nullptr) EXPECT_FALSE(plain->IsHidden());
+    if (plain != nullptr) {
+      EXPECT_FALSE(plain->IsHidden());
+    }
   }
 }
 
