@@ -206,6 +206,48 @@ TEST_F(EditorInXvfb, DISABLED_ClickingThePowerButtonChangesItsParameter) {
   EXPECT_TRUE(performed);
 }
 
+// The centre of the layout's control on `param`, found off-screen; false when it has none.
+bool ControlCentre(int param, int& x, int& y) {
+  bool found = false;
+  EditorHarness offscreen(
+      [](iplug::igraphics::IGraphics& g) { BuildEditorLayout(g.GetDelegate(), g); }, 1.f, 55);
+  offscreen.G().ForEachControlOfParam(param, [&](iplug::igraphics::IControl& c) {
+    if (found) return;
+    found = true;
+    x = static_cast<int>(c.Bounds().MW());
+    y = static_cast<int>(c.Bounds().MH());
+  });
+  return found;
+}
+
+TEST_F(EditorInXvfb, DraggingCutoffUpFortyPixelsIsOneGestureRisingFromItsDefault) {
+  constexpr int kCutoff = 25;
+  int x = 0, y = 0;
+  if (!ControlCentre(kCutoff, x, y)) GTEST_SKIP() << "the layout has no Cutoff knob yet";
+  session_->Loop().RunFor(0.2);
+  instance_->Handler().calls.clear();
+  PointerTo(x, y);
+  Button(true);
+  // The pointer is held in place while the knob turns: each move is 10 pixels up from there.
+  for (int i = 0; i < 4; ++i) PointerTo(x, y - 10);
+  Button(false);
+  session_->Loop().RunFor(0.1);
+  int begins = 0, ends = 0;
+  std::vector<double> performed;
+  for (const auto& c : instance_->Handler().calls) {
+    if (c.id != kCutoff) continue;
+    begins += c.what == "begin" ? 1 : 0;
+    ends += c.what == "end" ? 1 : 0;
+    if (c.what == "perform") performed.push_back(c.value);
+  }
+  EXPECT_EQ(begins, 1);
+  EXPECT_EQ(ends, 1);
+  ASSERT_FALSE(performed.empty());
+  for (size_t i = 1; i < performed.size(); ++i) EXPECT_GE(performed[i], performed[i - 1]);
+  EXPECT_GT(performed.front(), 0.55);
+  EXPECT_NEAR(performed.back(), 0.81, 0.015);
+}
+
 // The loudest sample of the next `blocks` blocks of 512 frames.
 double PeakOfBlocks(HostInstance& instance, int blocks) {
   std::vector<double> left(512), right(512);
