@@ -2,8 +2,8 @@
 #pragma once
 
 #include <atomic>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -85,7 +85,7 @@ class Ostrel final : public iplug::IPlugVST3 {
   std::atomic<int32_t> GenState{0};  // any thread: 0 idle, 1 running, 2 result ready
   int32_t GenRequestKind = 0;
   Patch GenResult;
-  SynthEngine Engine{};                   // audio thread once processing
+  SynthEngine Engine{};  // audio thread once processing
   // Written by ResetForPlayback (main thread, never while processing), read by the audio thread:
   // silence until the engine has been set up once.
   bool EngineReady = false;
