@@ -46,6 +46,10 @@ void Ostrel::ResetForPlayback() {
   DriverResetForPlayback(*this);
 }
 
+bool Ostrel::AcceptsSampleRate(double sampleRate) const {
+  return SampleRateSupported(sampleRate);
+}
+
 bool Ostrel::WriteState(iplug::IByteChunk& chunk) {
   return WriteStateChunk(chunk, Params().data(), PresetName);
 }

@@ -285,6 +285,7 @@ tresult IPlugVST3::setupProcessing(ProcessSetup& setup) {
   if (!(setup.sampleRate > 0.0) || !std::isfinite(setup.sampleRate) ||
       setup.maxSamplesPerBlock <= 0)
     return kInvalidArgument;
+  if (!AcceptsSampleRate(setup.sampleRate)) return kResultFalse;
   if (!PrepareScratch(setup.maxSamplesPerBlock)) return kOutOfMemory;
   sampleRate_ = setup.sampleRate;
   blockSize_ = setup.maxSamplesPerBlock;
