@@ -4,7 +4,6 @@
 
 #include "core/control_tags.h"
 #include "core/ostrel.h"
-#include "platform/graphics/igraphics.h"
 
 namespace ostrel {
 
@@ -44,10 +43,9 @@ void Ostrel::ApplySnapshot(const UndoSnapshot& snapshot) {
 }
 
 void Ostrel::RefreshUndoButtons() {
-  iplug::igraphics::IGraphics* ui = GetUI();
-  if (ui == nullptr) return;
-  for (const int tag : {TagUndo, TagRedo})
-    if (iplug::igraphics::IControl* button = ui->ControlByTag(tag)) button->MarkDirty(false);
+  iplug::IEditorControls* editor = EditorControls();
+  if (editor == nullptr) return;
+  for (const int tag : {TagUndo, TagRedo}) editor->MarkControlDirty(tag);
 }
 
 void Ostrel::StoreABSlot(int slot) {
