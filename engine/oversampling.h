@@ -25,4 +25,13 @@ double DecimateTwoToOne(HalfbandDecimator& decimator, double first, double secon
 // clears it and runs the output stage. Returns the left and right output samples.
 void FinishHostSample(SynthEngine& engine, double& left, double& right);
 
+// The frame and every decimator ring hold only zeros: while nothing is added, every decimated
+// sample is exactly 0 and the rings stay as they are.
+bool DecimationIsSilent(const SynthEngine& engine);
+// FinishHostSample while DecimationIsSilent and no voice sounds: the same feedback and output
+// stage on the exact zeros the decimators would give, without running them.
+void FinishSilentHostSample(SynthEngine& engine, double& left, double& right);
+// Moves the write indices as that many host samples of decimation would have.
+void AdvanceSilentDecimators(SynthEngine& engine, int32_t hostSamples);
+
 }  // namespace ostrel
