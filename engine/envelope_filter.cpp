@@ -7,13 +7,39 @@
 
 namespace ostrel {
 
+namespace {
+
+// Shortest stage times: a click-free edge even with the knobs at 0.
+constexpr double kMinAttackSeconds = 0.0005;
+constexpr double kMinDecaySeconds = 0.001;
+// Time constants as fractions of the stage time. From 0 the attack is cut at 1 after
+// ln(1.35 / 0.35) = 1.35 time constants, about 1.2 times the attack time.
+constexpr double kAttackTauPerSecond = 0.9;
+// Four time constants per stage time: a decay or release is 98 % done when its time has passed.
+constexpr double kFallTauPerSecond = 0.25;
+// The attack aims above full level, so the rise stays steep until it is cut at 1.
+constexpr double kAttackTarget = 1.35;
+// Decay aims just below sustain and release just below 0, so each reaches its end in finite
+// time instead of creeping toward it forever.
+constexpr double kDecayUndershoot = 0.01;
+constexpr double kReleaseTarget = -0.02;
+// A periodic envelope only cycles with a sustain near 0; it restarts once the decay is nearly
+// down, a little above where a one-shot would settle.
+constexpr double kPeriodicMaxSustain = 0.03;
+constexpr double kPeriodicRestartLevel = 0.04;
+
+}  // namespace
+
 void SetEnvelopeTimes(Envelope& envelope, double attackSeconds, double decaySeconds,
                       double sustainLevel, double releaseSeconds, double sampleRate,
                       bool periodic) {
-  envelope.attackCoef = 1.0 - std::exp(-1.0 / (std::max(attackSeconds, 0.0005) * sampleRate * 0.9));
-  envelope.decayCoef = 1.0 - std::exp(-1.0 / (std::max(decaySeconds, 0.001) * sampleRate * 0.25));
-  envelope.releaseCoef =
-      1.0 - std::exp(-1.0 / (std::max(releaseSeconds, 0.001) * sampleRate * 0.25));
+  envelope.attackCoef =
+      1.0 - std::exp(-1.0 / (std::max(attackSeconds, kMinAttackSeconds) * sampleRate *
+                             kAttackTauPerSecond));
+  envelope.decayCoef = 1.0 - std::exp(-1.0 / (std::max(decaySeconds, kMinDecaySeconds) *
+                                               sampleRate * kFallTauPerSecond));
+  envelope.releaseCoef = 1.0 - std::exp(-1.0 / (std::max(releaseSeconds, kMinDecaySeconds) *
+                                                 sampleRate * kFallTauPerSecond));
   envelope.sustain = sustainLevel;
   envelope.periodic = periodic;
 }
@@ -21,16 +47,15 @@ void SetEnvelopeTimes(Envelope& envelope, double attackSeconds, double decaySeco
 double TickEnvelope(Envelope& e) {
   switch (e.stage) {
     case kStageAttack:
-      // An exponential rise toward 1.35, cut at 1.
-      e.level += (1.35 - e.level) * e.attackCoef;
+      e.level += (kAttackTarget - e.level) * e.attackCoef;
       if (e.level >= 1.0) {
         e.level = 1.0;
         e.stage = kStageDecay;
       }
       break;
     case kStageDecay:
-      e.level += (e.sustain - 0.01 - e.level) * e.decayCoef;
-      if (e.periodic && e.sustain < 0.03 && e.level < 0.04) {
+      e.level += (e.sustain - kDecayUndershoot - e.level) * e.decayCoef;
+      if (e.periodic && e.sustain < kPeriodicMaxSustain && e.level < kPeriodicRestartLevel) {
         e.stage = kStageAttack;  // cycles while the gate is held
       } else if (e.level <= e.sustain) {
         e.level = std::max(e.sustain, 0.0);
@@ -41,7 +66,7 @@ double TickEnvelope(Envelope& e) {
       e.level = e.sustain;
       break;
     case kStageRelease:
-      e.level += (-0.02 - e.level) * e.releaseCoef;
+      e.level += (kReleaseTarget - e.level) * e.releaseCoef;
       if (e.level <= 0.0) {
         e.level = 0.0;
         e.stage = kStageIdle;
