@@ -92,8 +92,8 @@ void UpdateExternalFeedback(SynthEngine& engine, double x) {
   engine.externalFeedback = y == 0.0 ? 0.4 * y : std::tanh(0.4 * y);
 }
 
-// Low-pass, DC blockers, level and soft clip of one decimated host sample.
-void RunOutputStage(SynthEngine& engine, double l, double r, double& left, double& right) {
+// Low-pass and DC blockers of one decimated host sample.
+void RunOutputFilters(SynthEngine& engine, double l, double r, double& left, double& right) {
   engine.outputLowpassLeft += (l - engine.outputLowpassLeft) * engine.outputLowpassCoef;
   engine.outputLowpassRight += (r - engine.outputLowpassRight) * engine.outputLowpassCoef;
 
@@ -106,8 +106,8 @@ void RunOutputStage(SynthEngine& engine, double l, double r, double& left, doubl
   engine.outputDcRightPrevIn = engine.outputLowpassRight;
   engine.outputDcRightOut = yr;
 
-  left = SoftClip(yl * engine.outputGain * 0.8);
-  right = SoftClip(yr * engine.outputGain * 0.8);
+  left = yl;
+  right = yr;
 }
 
 // Write index after `calls` more decimations of two samples each.
@@ -118,7 +118,7 @@ int32_t AdvancedWriteIndex(int32_t index, int64_t calls) {
 
 }  // namespace
 
-void FinishHostSample(SynthEngine& engine, double& left, double& right) {
+void FinishHostSampleBeforeLevel(SynthEngine& engine, double& left, double& right) {
   auto& f = engine.frame;
   auto& dec = engine.decimators;
   const int32_t factor = engine.oversamplingFactor;
@@ -139,7 +139,19 @@ void FinishHostSample(SynthEngine& engine, double& left, double& right) {
   const double l = DecimateTwoToOne(dec[3], a, b);
   const double r = DecimateTwoToOne(dec[5], c, e);
   f.fill(0.0);
-  RunOutputStage(engine, l, r, left, right);
+  RunOutputFilters(engine, l, r, left, right);
+}
+
+double OutputLevelSample(double beforeLevel, double gain) {
+  return SoftClip(beforeLevel * gain * 0.8);
+}
+
+void FinishHostSample(SynthEngine& engine, double& left, double& right) {
+  double yl;
+  double yr;
+  FinishHostSampleBeforeLevel(engine, yl, yr);
+  left = OutputLevelSample(yl, engine.outputGain);
+  right = OutputLevelSample(yr, engine.outputGain);
 }
 
 bool DecimationIsSilent(const SynthEngine& engine) {
@@ -154,9 +166,9 @@ bool DecimationIsSilent(const SynthEngine& engine) {
   return true;
 }
 
-void FinishSilentHostSample(SynthEngine& engine, double& left, double& right) {
+void FinishSilentHostSampleBeforeLevel(SynthEngine& engine, double& left, double& right) {
   UpdateExternalFeedback(engine, 0.0);
-  RunOutputStage(engine, 0.0, 0.0, left, right);
+  RunOutputFilters(engine, 0.0, 0.0, left, right);
 }
 
 void AdvanceSilentDecimators(SynthEngine& engine, int32_t hostSamples) {

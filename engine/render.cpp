@@ -153,8 +153,12 @@ double StepShared(SynthEngine& engine, const ControlValues& c) {
   return m;
 }
 
-void WriteSample(double* out0, double* out1, int32_t channels, int32_t i, double left,
-                 double right) {
+void WriteSample(const SynthEngine& engine, double* out0, double* out1, int32_t channels,
+                 int32_t i, double left, double right, bool beforeLevel) {
+  if (!beforeLevel) {
+    left = OutputLevelSample(left, engine.outputGain);
+    right = OutputLevelSample(right, engine.outputGain);
+  }
   if (channels == 1) {
     if (out0 != nullptr) out0[i] = 0.5 * (left + right);
   } else {
@@ -170,9 +174,9 @@ bool AnySounding(const SynthEngine& engine) {
   return false;
 }
 
-}  // namespace
-
-void RenderBlock(SynthEngine& engine, double* const* outputs, int32_t channels, int32_t n) {
+// The whole stretch; beforeLevel leaves out the level and the soft clip.
+void RenderSamples(SynthEngine& engine, double* const* outputs, int32_t channels, int32_t n,
+                   bool beforeLevel) {
   const double sr = engine.sampleRate;
   const double w = WarmFactor(engine.patch, engine.warmupClockSeconds);
   if (n > 0) engine.warmupClockSeconds += n / sr;
@@ -192,8 +196,8 @@ void RenderBlock(SynthEngine& engine, double* const* outputs, int32_t channels, 
       StepShared(engine, c);
       double left;
       double right;
-      FinishSilentHostSample(engine, left, right);
-      WriteSample(out0, out1, channels, i, left, right);
+      FinishSilentHostSampleBeforeLevel(engine, left, right);
+      WriteSample(engine, out0, out1, channels, i, left, right, beforeLevel);
     }
     AdvanceSilentDecimators(engine, n);
     return;
@@ -236,9 +240,20 @@ void RenderBlock(SynthEngine& engine, double* const* outputs, int32_t channels, 
 
     double left;
     double right;
-    FinishHostSample(engine, left, right);
-    WriteSample(out0, out1, channels, i, left, right);
+    FinishHostSampleBeforeLevel(engine, left, right);
+    WriteSample(engine, out0, out1, channels, i, left, right, beforeLevel);
   }
+}
+
+}  // namespace
+
+void RenderBlock(SynthEngine& engine, double* const* outputs, int32_t channels, int32_t n) {
+  RenderSamples(engine, outputs, channels, n, false);
+}
+
+void RenderBlockBeforeLevel(SynthEngine& engine, double* left, double* right, int32_t n) {
+  double* outputs[2] = {left, right};
+  RenderSamples(engine, outputs, 2, n, true);
 }
 
 }  // namespace ostrel
