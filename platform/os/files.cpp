@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "platform/os/user_folder.h"
 
@@ -31,6 +34,42 @@ size_t Utf16Units(const char* text) {
     units += *p >= 0xF0 ? 2 : 1;
   }
   return units;
+}
+
+bool DocumentPathUsable(const char* path) {
+  return IsAbsolutePath(path) && Utf16Units(path) <= kMaxPathUnits;
+}
+
+// Writes all bytes, resuming after interruptions and short writes.
+bool WriteAll(int fd, const uint8_t* data, int64_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd, data, static_cast<size_t>(size));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    data += written;
+    size -= written;
+  }
+  return true;
+}
+
+// Makes the rename itself durable; a folder that cannot be flushed changes nothing.
+void FlushFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Creates a new dot-named file in folder; its path in `temporary`. -1 on failure.
+int CreateTemporaryIn(const std::string& folder, std::string& temporary) {
+  static std::atomic<uint32_t> serial{0};
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    temporary = folder + "/.ostrel-save-" + std::to_string(::getpid()) + "-" +
+                std::to_string(serial.fetch_add(1));
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
 }
 
 struct OpenMode {
@@ -93,7 +132,7 @@ bool FitsFilePath(const char* path) {
 }
 
 std::FILE* OpenFileUtf8(const char* path, const char* mode) {
-  if (!IsAbsolutePath(path) || !FitsFilePath(path)) return nullptr;
+  if (!DocumentPathUsable(path)) return nullptr;
   return OpenUtf8PathFile(path, mode);
 }
 
@@ -122,6 +161,27 @@ bool RenamePathUtf8(const char* from, const char* to) {
 
 bool RemoveFileUtf8(const char* path) {
   return IsAbsolutePath(path) && std::remove(path) == 0;
+}
+
+bool ReplaceFileUtf8(const char* path, const void* data, int64_t size) {
+  if (!DocumentPathUsable(path) || size < 0 || (size > 0 && data == nullptr)) return false;
+  const std::string target = path;
+  const size_t slash = target.rfind('/');
+  if (slash + 1 == target.size()) return false;  // no file name
+  const std::string folder = slash == 0 ? std::string("/") : target.substr(0, slash);
+  std::string temporary;
+  const int fd = CreateTemporaryIn(folder, temporary);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, static_cast<const uint8_t*>(data), size);
+  ok = ok && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  FlushFolder(folder);
+  return true;
 }
 
 }  // namespace iplug

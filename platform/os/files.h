@@ -48,4 +48,11 @@ bool RenamePathUtf8(const char* from, const char* to);
 // Removes a file. False on failure.
 bool RemoveFileUtf8(const char* path);
 
+// Replaces the file at path (absolute, as OpenFileUtf8 takes) with `size` bytes, whole or not
+// at all: the bytes go to a dot-named temporary in the same folder (created with the mode a
+// plain open gives), every write, the flush to disk and the close are checked, and only then is
+// the temporary renamed over path. On any failure the temporary is removed, an existing file
+// at path stays as it was, and the result is false. The folder must exist.
+bool ReplaceFileUtf8(const char* path, const void* data, int64_t size);
+
 }  // namespace iplug

@@ -3,7 +3,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace ostrel::validate {
@@ -51,19 +50,13 @@ bool Loaded::Load(const Options& options, Tally& tally) {
     tally.Fail(error);
     return false;
   }
-  PClassInfo2 info{};
-  if (!module->FirstAudioClass(info)) {
-    tally.Fail("the factory has no audio class");
-    return false;
-  }
-  std::memcpy(cid, info.cid, sizeof cid);
   inst = NewInstance(tally);
   return inst != nullptr;
 }
 
 std::unique_ptr<host::HostInstance> Loaded::NewInstance(Tally& tally) const {
   std::string error;
-  auto made = host::HostInstance::Create(*module, cid, error);
+  auto made = host::HostInstance::CreateFirstAudio(*module, error);
   if (!made) tally.Fail(error);
   return made;
 }

@@ -44,7 +44,6 @@ class Tally {
 struct Loaded {
   std::unique_ptr<host::HostModule> module;
   std::unique_ptr<host::HostInstance> inst;
-  Steinberg::TUID cid{};
   // False, with the reason in the tally, when the bundle cannot be loaded or instanced.
   bool Load(const Options& options, Tally& tally);
   std::unique_ptr<host::HostInstance> NewInstance(Tally& tally) const;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/editor-host/xvfb_server.h"
+#include "tests/support/xvfb_server.h"
 #include "tools/validate/check.h"
 
 namespace {
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
   }
   setenv("USERPROFILE", profile.c_str(), 1);
   // The editor check needs a display: our own Xvfb when there is none.
-  ostrel::host::XvfbServer xvfb;
+  ostrel::test::XvfbServer xvfb;
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || display[0] == '\0') {
     if (!xvfb.Start()) unsetenv("DISPLAY");

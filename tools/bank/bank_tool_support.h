@@ -1,0 +1,30 @@
+// What the two bank tools share: the low-register table and a record's level run.
+#pragma once
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+namespace ostrel::bank {
+
+// The names in the low-register table (one a line, "#" starts a comment); empty on failure.
+inline std::set<std::string> ReadLowRegister(const std::string& path, bool& ok) {
+  std::set<std::string> names;
+  FILE* f = std::fopen(path.c_str(), "r");
+  ok = f != nullptr;
+  if (!f) return names;
+  char line[256];
+  while (std::fgets(line, sizeof line, f)) {
+    std::string name(line);
+    while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
+    if (!name.empty() && name[0] != '#') names.insert(name);
+  }
+  std::fclose(f);
+  return names;
+}
+
+inline std::string DefaultLowRegisterPath() {
+  return std::string(OSTREL_BANK_TOOLS_DIR) + "/low_register.txt";
+}
+
+}  // namespace ostrel::bank
