@@ -35,17 +35,18 @@ bool DrawGenSound(int32_t kind, int32_t subtype, GenRandom& rng, Patch& patch) {
   return RunKindRecipe(kind, subtype, rng, patch);
 }
 
-void GeneratePatch(int32_t kind, uint64_t seed, Patch& patch) {
+void GeneratePatch(int32_t kind, uint64_t seed, Patch& patch, const std::atomic<bool>* cancel) {
   kind = ValidGenKind(kind);
   GenRandom rng = SeedGenRandom(kind, seed);
   for (int attempt = 0; attempt < kMaxGenAttempts; ++attempt) {
     int32_t subtype =
         DrawGenSubtype(kind, LastGenSubtype[kind].load(std::memory_order_relaxed), rng);
     bool lowRegister = DrawGenSound(kind, subtype, rng, patch);
-    if (NormalizePatchLevel(patch, lowRegister)) {
+    if (NormalizePatchLevel(patch, lowRegister, cancel)) {
       LastGenSubtype[kind].store(subtype, std::memory_order_relaxed);
       return;
     }
+    if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) return;
   }
   // None audible: the eighth attempt stands, with the level its normalisation left.
 }

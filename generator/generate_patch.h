@@ -29,7 +29,9 @@ bool DrawGenSound(int32_t kind, int32_t subtype, GenRandom& rng, Patch& patch);
 
 // Fills patch with a sound of the kind (outside 0..5: Bass), level-matched: the first audible
 // attempt of at most eight, else the eighth. Same kind, seed and LastGenSubtype, same Patch bit
-// for bit. GEN worker thread (any thread): renders several seconds of audio offline.
-void GeneratePatch(int32_t kind, uint64_t seed, Patch& patch);
+// for bit. GEN worker thread (any thread): renders several seconds of audio offline. A cancel
+// flag that turns true ends it within one audition block, the patch then unfinished.
+void GeneratePatch(int32_t kind, uint64_t seed, Patch& patch,
+                   const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace ostrel
