@@ -13,8 +13,9 @@ namespace ostrel {
 inline constexpr int kEditorFps = 60;
 
 // Builds the editor on an empty control list: palette and colours, the resize handle and scale
-// limits, the background panel, hover tracking, the popup-menu style and the fonts. Runs at
-// every open and again after RemoveEveryControl for a rebuild. UI thread.
+// limits, the background panel, hover tracking, the popup-menu style, the fonts, the instrument
+// panel with its controls, the power button and the value readout. Runs at every open and again
+// after RemoveEveryControl for a rebuild. UI thread.
 void BuildEditorLayout(iplug::igraphics::IGEditorDelegate& plugin, iplug::igraphics::IGraphics& g);
 
 // Installs on `plugin` the make-graphics hook (makes sure "ui.cfg" has been read, then makes the
