@@ -2,12 +2,14 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/editor_size.h"
+#include "core/idle_tick.h"
 #include "core/params.h"
 #include "engine/meters.h"
 #include "engine/patch.h"
@@ -17,9 +19,6 @@
 #include "platform/plug/sorted_midi_queue.h"
 
 namespace ostrel {
-
-// The framework configuration every instance is built with.
-iplug::Config OstrelConfig();
 
 // One A/B compare slot: every parameter when it was last left.
 struct ABSlot {
@@ -65,6 +64,7 @@ class Ostrel final : public iplug::IPlugVST3 {
   void AcceptMidiMessage(const iplug::IMidiMsg& msg) override;
   // Host's main thread.
   void ResetForPlayback() override;
+  bool AcceptsSampleRate(double sampleRate) const override;
   bool WriteState(iplug::IByteChunk& chunk) override;
   int64_t ReadState(const iplug::IByteChunk& chunk, int64_t start) override;
   bool MapMidiController(int bus, int channel, int controller, uint32_t& id) override;
@@ -76,6 +76,10 @@ class Ostrel final : public iplug::IPlugVST3 {
   void HandleEditorOpened() override;
   void HandleEditorClosing() override;
   void TickIdle() override;
+
+  // UI thread: the open editor's keyboard, or null (installed with the editor hooks; unset: no
+  // keyboard). The idle tick hands it the held keys.
+  std::function<HeldKeysDisplay*()> HeldKeysHook;
 
   // Members in their order; shared ones name their thread.
   std::thread GenWorker;             // none while idle
@@ -105,14 +109,9 @@ class Ostrel final : public iplug::IPlugVST3 {
   ScopeRing Scope;
 };
 
-// The create function: one Ostrel under the process-wide lock, returned as its audio processor
-// with one reference; null when none came out. Never throws.
-Steinberg::FUnknown* NewPluginInstance();
-
-// The factory's one class record, built once per process.
+// The factory's one class record and the factory's own record, from the configuration record;
+// built once per process.
 const Steinberg::PClassInfo2& ProcessorClassInfo();
+const Steinberg::PFactoryInfo& ModuleFactoryInfo();
 
 }  // namespace ostrel
-
-// The module's factory; every call adds a reference to the same object.
-extern "C" OSTREL_EXPORT Steinberg::IPluginFactory* GetPluginFactory();

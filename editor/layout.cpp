@@ -1,4 +1,4 @@
-// The editor layout and the editor hooks.
+// The editor layout.
 #include "editor/layout.h"
 
 #include <memory>
@@ -13,7 +13,6 @@
 #include "editor/panel_sections.h"
 #include "editor/popup_menu_style.h"
 #include "platform/graphics/igraphics.h"
-#include "platform/graphics/plug_view.h"
 
 namespace ostrel {
 
@@ -22,7 +21,7 @@ void BuildEditorLayout(iplug::igraphics::IGEditorDelegate&, iplug::igraphics::IG
   TextScale = 1.f;
   SelectThemePalette(ThemeSetting);
   g.InstallResizeHandle(20.f);
-  g.SetEditorScaleLimits(0.75f, 2.f);
+  g.SetEditorScaleLimits(static_cast<float>(kEditorMinScale), static_cast<float>(kEditorMaxScale));
   g.InstallBackgroundPanel(UiColors.background);
   g.EnableHoverTracking();
   // Made before the fonts are bound, so its cells are measured with the label face.
@@ -38,22 +37,6 @@ void BuildEditorLayout(iplug::igraphics::IGEditorDelegate&, iplug::igraphics::IG
 
   // Above the panel and its overlays; it becomes this editor's readout when attached.
   g.AttachUntaggedControl(std::make_unique<TzReadout>(g.EditorBounds()));
-}
-
-void InstallEditorHooks(iplug::igraphics::IGEditorDelegate& plugin) {
-  iplug::igraphics::IGEditorDelegate* p = &plugin;
-  plugin.MakeGraphicsHook = [p]() -> iplug::igraphics::IGraphics* {
-    // UI thread. The settings are normally read when the first instance was built already.
-    LoadUiConfigOnce();
-    return iplug::igraphics::CreateWindowGraphics(*p, kEditorBaseWidth, kEditorBaseHeight,
-                                                  kEditorFps, UiScale);
-  };
-  plugin.LayoutHook = [p](iplug::igraphics::IGraphics* g) {
-    if (g != nullptr) BuildEditorLayout(*p, *g);
-  };
-  plugin.MakeEditorView = [](iplug::igraphics::IGEditorDelegate& d) {
-    return iplug::igraphics::MakePlugView(d);
-  };
 }
 
 }  // namespace ostrel

@@ -1,4 +1,4 @@
-// The editor layout and the hooks through which a plug-in opens its editor.
+// The editor layout, which the module installs as the plug-in's layout hook.
 #pragma once
 
 #include "platform/plug/editor_delegate.h"
@@ -17,10 +17,5 @@ inline constexpr int kEditorFps = 60;
 // panel with its controls, the power button and the value readout. Runs at every open and again
 // after RemoveEveryControl for a rebuild. UI thread.
 void BuildEditorLayout(iplug::igraphics::IGEditorDelegate& plugin, iplug::igraphics::IGraphics& g);
-
-// Installs on `plugin` the make-graphics hook (makes sure "ui.cfg" has been read, then makes the
-// graphics at the base size, 60 frames a second and UiScale), the layout hook
-// (BuildEditorLayout) and the view maker for the host's "editor" view. UI thread.
-void InstallEditorHooks(iplug::igraphics::IGEditorDelegate& plugin);
 
 }  // namespace ostrel

@@ -148,6 +148,15 @@ inline bool IsSounding(const SynthVoice& voice) {
   return voice.ampEnv.stage != kStageIdle || voice.gate;
 }
 
+// The rates the engine is defined for. Below 4 kHz the loudness meter's 1.68 kHz shelf passes
+// half the rate and the output DC blocker's coefficient (1 - 2 pi 10 / rate) heads for its
+// unstable side; 768 kHz is the highest rate hosts offer and the highest one measured.
+inline constexpr double kMinSampleRate = 4000.0;
+inline constexpr double kMaxSampleRate = 768000.0;
+inline bool SampleRateSupported(double sampleRate) {
+  return sampleRate >= kMinSampleRate && sampleRate <= kMaxSampleRate;
+}
+
 // The set-up calls run on the engine's driving thread (the plug-in's audio thread or a GEN
 // worker), never concurrently with rendering.
 
@@ -155,7 +164,8 @@ inline bool IsSounding(const SynthVoice& voice) {
 // decimators, the output filters and the oversampling, then resets. The block size is
 // accepted for the callers' symmetry; nothing depends on it.
 void Prepare(SynthEngine& engine, double sampleRate, int32_t maxBlockSize);
-// Silence with fresh voices; pedal, bend, wheel and the random sequence run on.
+// Silence with fresh voices and every sample-to-sample state at its start; pedal, bend, wheel
+// and the random sequence run on.
 void ResetEngine(SynthEngine& engine);
 // Takes a new patch; once per host block before rendering.
 void ApplyPatch(SynthEngine& engine, const Patch& patch);

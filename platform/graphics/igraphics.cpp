@@ -142,6 +142,10 @@ void IGraphics::ForEachControlOfParam(int paramIdx, const std::function<void(ICo
     if (c->ParamIdx() == paramIdx) fn(*c);
 }
 
+void IGraphics::MarkControlDirty(int ctrlTag) {
+  if (IControl* c = ControlByTag(ctrlTag)) c->MarkDirty(false);
+}
+
 void IGraphics::MarkAllControlsDirty() {
   for (const auto& c : mControls) c->MarkDirty(false);
   MarkAreaDirty(EditorBounds());

@@ -5,6 +5,7 @@
 
 #include "platform/graphics/igraphics.h"
 #include "platform/graphics/x11_window.h"
+#include "platform/text/utf8.h"
 #include "platform/vst3/edit_controller.h"
 
 namespace iplug::igraphics {
@@ -71,16 +72,9 @@ IKeyPress KeyFromHost(Steinberg::char16 key, Steinberg::int16 keyCode, Steinberg
       k.vk = static_cast<int>(c);
   }
   if (c >= 0x20 && c != 0x7F && (c < 0xD800 || c > 0xDFFF)) {
-    if (c < 0x80) {
-      k.text[0] = static_cast<char>(c);
-    } else if (c < 0x800) {
-      k.text[0] = static_cast<char>(0xC0 | (c >> 6));
-      k.text[1] = static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      k.text[0] = static_cast<char>(0xE0 | (c >> 12));
-      k.text[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      k.text[2] = static_cast<char>(0x80 | (c & 0x3F));
-    }
+    char bytes[4];
+    const int n = iplug::EncodeUtf8(c, bytes);
+    std::memcpy(k.text, bytes, static_cast<size_t>(n));
   }
   // Shift 1, Alt 2, Command 4 (Ctrl on Linux), Control 8.
   k.shift = (modifiers & 1) != 0;

@@ -22,6 +22,8 @@ class IPlugProcessor {
   // The host prepared processing (rate and block size are set). Its main thread, or the audio
   // thread while not processing.
   virtual void ResetForPlayback() {}
+  // Whether the plug-in renders at this rate; the host's set-up is refused otherwise.
+  virtual bool AcceptsSampleRate(double /*sampleRate*/) const { return true; }
 
   double SampleRate() const { return sampleRate_; }
   int BlockSize() const { return blockSize_; }

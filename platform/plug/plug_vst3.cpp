@@ -295,6 +295,7 @@ tresult IPlugVST3::setupProcessing(ProcessSetup& setup) {
   if (!(setup.sampleRate > 0.0) || !std::isfinite(setup.sampleRate) ||
       setup.maxSamplesPerBlock <= 0)
     return kInvalidArgument;
+  if (!AcceptsSampleRate(setup.sampleRate)) return kResultFalse;
   if (!PrepareScratch(setup.maxSamplesPerBlock)) return kOutOfMemory;
   sampleRate_ = setup.sampleRate;
   blockSize_ = setup.maxSamplesPerBlock;
@@ -495,7 +496,7 @@ tresult IPlugVST3::getParamValueByString(ParamID id, TChar* string, ParamValue& 
   if (string == nullptr) return kInvalidArgument;
   try {
     char text[512];
-    Utf16ToUtf8(string, text, sizeof text);
+    Utf16ToUtf8(string, kString128Units, text, sizeof text);
     if (id < static_cast<ParamID>(NParams())) {
       const IParam* param = GetParam(static_cast<int>(id));
       double value = 0.0;

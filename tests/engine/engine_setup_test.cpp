@@ -66,6 +66,39 @@ TEST(EngineSetup, NonPositiveSampleRateIsTakenAs48k) {
   }
 }
 
+int NonFiniteSamples(const test::Stereo& out) {
+  int count = 0;
+  for (const std::vector<double>* channel : {&out.left, &out.right})
+    for (double v : *channel) count += std::isfinite(v) ? 0 : 1;
+  return count;
+}
+
+// At 10 Hz the output DC blockers grow without bound: with the power off the samples are
+// 0 x inf, with it on they stick at full scale. Preparing again at 48 kHz leaves nothing of it.
+TEST(EngineSetup, PreparingAgainClearsWhatAnUnusableRateBroke) {
+  for (bool powerOff : {true, false}) {
+    SynthEngine engine;
+    Patch p;
+    p.powerOff = powerOff;
+    test::StartEngine(engine, p, 10.0);
+    NoteOn(engine, 60, 100);
+    const test::Stereo broken = test::Render(engine, 2048);
+    if (powerOff) {
+      EXPECT_GT(NonFiniteSamples(broken), 0) << "the fixture no longer breaks";
+    }
+    Prepare(engine, 48000.0, 512);
+    ApplyPatch(engine, p);
+    ResetEngine(engine);
+    NoteOn(engine, 60, 100);
+    const test::Stereo out = test::Render(engine, 4800);
+    EXPECT_EQ(NonFiniteSamples(out), 0) << "power off " << powerOff;
+    if (NonFiniteSamples(out) == 0) {
+      EXPECT_LT(std::abs(test::Mean(out.left)), 0.05) << "power off " << powerOff;
+      EXPECT_LT(test::PeakAbs(out.left), 0.95) << "power off " << powerOff;
+    }
+  }
+}
+
 TEST(EngineSetup, UnitTolerancesOfUnitOne) {
   const UnitTolerances t = ComputeUnitTolerances(1);
   const double expected[5] = {0.429973, -0.510325, 0.949575, 0.555387, 0.763157};

@@ -17,6 +17,7 @@
 #include "core/control_tags.h"
 #include "core/ostrel.h"
 #include "core/settings.h"
+#include "module/plugin_entry.h"
 #include "platform/graphics/igraphics.h"
 #include "platform/os/steady_clock.h"
 #include "tests/editor/test_controls.h"
@@ -123,6 +124,7 @@ struct Instance {
   TestLayout layout;
 
   Instance() {
+    ostrel::InstallEditorHooks(*plug);
     plug->LayoutHook = [this](IGraphics* g) { layout.Build(*g); };
   }
   ~Instance() { Close(); }
@@ -342,6 +344,7 @@ TEST_F(IdleTick, ReleasedInstanceLeavesNoRequestBehind) {
 TEST_F(IdleTick, RebuildOfTheRealEditorTakesUpAThemeChange) {
   // The instance's own hooks: the editor layout reads the theme afresh when it runs again.
   PlugPtr plug(new Ostrel());
+  ostrel::InstallEditorHooks(*plug);
   IGraphics* g = plug->OpenEditor();
   ASSERT_NE(g, nullptr);
   const auto background = [g] {
