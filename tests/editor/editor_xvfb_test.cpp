@@ -13,11 +13,11 @@
 #include <thread>
 
 #include "editor/layout.h"
-#include "tests/support/built_bundle.h"
 #include "platform/graphics/igraphics.h"
 #include "platform/graphics/plug_view.h"
 #include "platform/plug/iparam.h"
 #include "tests/editor/editor_harness.h"
+#include "tests/support/built_bundle.h"
 #include "tools/editor-host/editor_host.h"
 
 // X's headers last: their macros (Bool, None, Status) would break the headers above.
