@@ -4,6 +4,7 @@
 #include <atomic>
 #include <functional>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/synth_engine.h"
 #include "platform/plug/plug_vst3.h"
 #include "platform/plug/plugin_factory.h"
+#include "platform/os/steady_clock.h"
 #include "platform/plug/sorted_midi_queue.h"
 
 namespace ostrel {
@@ -76,6 +78,32 @@ class Ostrel final : public iplug::IPlugVST3 {
   void HandleEditorOpened() override;
   void HandleEditorClosing() override;
   void TickIdle() override;
+  // UI thread: a control's edits, grouped into undo steps (core/undo_history.cpp).
+  void BeginEditGesture(int paramIdx) override;
+  void SetParamFromEditor(int paramIdx, double normalised) override;
+  void EndEditGesture(int paramIdx) override;
+  // UI thread: whole-sound operations the editor asks for (core/editor_messages.cpp). True
+  // when the message was handled; a bad payload is neither handled nor answered.
+  bool HandleEditorMessage(int msgTag, int ctrlTag, int dataSize, const void* data) override;
+  // Factory preset `index`: one undo step, sound parameters to their defaults, then the
+  // record's values for 0..49. False, nothing changed, for an index outside the bank.
+  bool ApplyFactoryPreset(int index);
+  // INIT: one undo step, sound parameters to their defaults, the preset name emptied.
+  void InitPatch();
+
+  // UI thread: the undo history and the A/B slots (core/undo_history.cpp). Only
+  // parameters 0..49 are ever changed by them.
+  // Takes one undo step holding the current values; empties the redo history.
+  void PushUndoSnapshot();
+  // Sets every sound parameter that differs from the snapshot; resets the edit grouping.
+  void ApplySnapshot(const UndoSnapshot& snapshot);
+  // Redraws the undo and redo buttons, which show whether their history is empty.
+  void RefreshUndoButtons();
+  void StoreABSlot(int slot);
+  void Undo();
+  void Redo();
+  // 0 or 1 selects that slot, a negative value the other one, 2 or more slot 1.
+  void SelectSlot(int32_t value);
 
   // UI thread: the open editor's keyboard, or null (installed with the editor hooks; unset: no
   // keyboard). The idle tick hands it the held keys.
@@ -100,6 +128,8 @@ class Ostrel final : public iplug::IPlugVST3 {
   bool ApplyingSnapshot = false;
   int LastEditedParam = -1;
   double LastEditTime = -1e9;              // steady-clock seconds
+  // The undo grouping's clock in seconds: the steady clock; tests install one they step.
+  std::function<double()> EditClockSeconds{iplug::SteadyClockSeconds};
   MeterSnapshot PublishedMeters;           // audio thread writes under MeterSequence
   MeterSnapshot MeterSnapshotCopy;         // UI thread
   double LastSnapshotCopyTime = -1.0;      // steady-clock seconds

@@ -81,7 +81,7 @@ double DecimateTwoToOne(HalfbandDecimator& dec, double first, double second) {
   return out;
 }
 
-void FinishHostSample(SynthEngine& engine, double& left, double& right) {
+void FinishHostSampleBeforeLevel(SynthEngine& engine, double& left, double& right) {
   auto& f = engine.frame;
   auto& dec = engine.decimators;
   const int32_t factor = engine.oversamplingFactor;
@@ -120,8 +120,20 @@ void FinishHostSample(SynthEngine& engine, double& left, double& right) {
   engine.outputDcRightPrevIn = engine.outputLowpassRight;
   engine.outputDcRightOut = yr;
 
-  left = SoftClip(yl * engine.outputGain * 0.8);
-  right = SoftClip(yr * engine.outputGain * 0.8);
+  left = yl;
+  right = yr;
+}
+
+double OutputLevelSample(double beforeLevel, double gain) {
+  return SoftClip(beforeLevel * gain * 0.8);
+}
+
+void FinishHostSample(SynthEngine& engine, double& left, double& right) {
+  double yl;
+  double yr;
+  FinishHostSampleBeforeLevel(engine, yl, yr);
+  left = OutputLevelSample(yl, engine.outputGain);
+  right = OutputLevelSample(yr, engine.outputGain);
 }
 
 }  // namespace ostrel

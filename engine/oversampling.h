@@ -24,5 +24,10 @@ double DecimateTwoToOne(HalfbandDecimator& decimator, double first, double secon
 // Ends one host sample: updates the external feedback from the frame, decimates the frame,
 // clears it and runs the output stage. Returns the left and right output samples.
 void FinishHostSample(SynthEngine& engine, double& left, double& right);
+// FinishHostSample up to the level: the DC-blocked samples that the level and the soft clip
+// take. Nothing before the level depends on it (the external feedback is taken earlier).
+void FinishHostSampleBeforeLevel(SynthEngine& engine, double& left, double& right);
+// The level and the soft clip on one such sample; gain is the smoothed output gain.
+double OutputLevelSample(double beforeLevel, double gain);
 
 }  // namespace ostrel

@@ -91,9 +91,9 @@ void RenderVoice(SynthEngine& engine, int slot, const ControlValues& c, double m
   if (voice.age < std::numeric_limits<int32_t>::max()) ++voice.age;
 }
 
-}  // namespace
-
-void RenderBlock(SynthEngine& engine, double* const* outputs, int32_t channels, int32_t n) {
+// The whole stretch; beforeLevel leaves out the level and the soft clip.
+void RenderSamples(SynthEngine& engine, double* const* outputs, int32_t channels, int32_t n,
+                   bool beforeLevel) {
   const double sr = engine.sampleRate;
   const double w = WarmFactor(engine.patch, engine.warmupClockSeconds);
   if (n > 0) engine.warmupClockSeconds += n / sr;
@@ -126,7 +126,11 @@ void RenderBlock(SynthEngine& engine, double* const* outputs, int32_t channels, 
 
     double left;
     double right;
-    FinishHostSample(engine, left, right);
+    if (beforeLevel) {
+      FinishHostSampleBeforeLevel(engine, left, right);
+    } else {
+      FinishHostSample(engine, left, right);
+    }
     if (channels == 1) {
       if (out0 != nullptr) out0[i] = 0.5 * (left + right);
     } else {
@@ -134,6 +138,17 @@ void RenderBlock(SynthEngine& engine, double* const* outputs, int32_t channels, 
       if (out1 != nullptr) out1[i] = right;
     }
   }
+}
+
+}  // namespace
+
+void RenderBlock(SynthEngine& engine, double* const* outputs, int32_t channels, int32_t n) {
+  RenderSamples(engine, outputs, channels, n, false);
+}
+
+void RenderBlockBeforeLevel(SynthEngine& engine, double* left, double* right, int32_t n) {
+  double* outputs[2] = {left, right};
+  RenderSamples(engine, outputs, 2, n, true);
 }
 
 }  // namespace ostrel

@@ -27,6 +27,16 @@ bool HasPresetExtension(const std::string& name) {
   return true;
 }
 
+// A folder or file name a save may create.
+bool IsPlainName(std::string_view name) {
+  if (name.empty() || name[0] == '.') return false;
+  for (const char c : name) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F || b == '/') return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 const std::vector<std::string>& UserCategories() {
@@ -99,6 +109,19 @@ int FindUserPresetByName(const UserPresetStore& store, std::string_view name) {
   for (size_t i = 0; i < store.presets.size(); ++i)
     if (store.presets[i].name == name) return static_cast<int>(i);
   return -1;
+}
+
+bool IsUserPresetSavePath(std::string_view path) {
+  const std::string user = std::string(GetPresetsFolder()) + "/User/";
+  if (path.size() <= user.size() || path.substr(0, user.size()) != user) return false;
+  std::string_view rest = path.substr(user.size());
+  if (rest.size() <= kPresetExtension.size() ||
+      rest.substr(rest.size() - kPresetExtension.size()) != kPresetExtension)
+    return false;
+  rest.remove_suffix(kPresetExtension.size());
+  const size_t slash = rest.find('/');
+  if (slash == std::string_view::npos) return IsPlainName(rest);
+  return IsPlainName(rest.substr(0, slash)) && IsPlainName(rest.substr(slash + 1));
 }
 
 void EnsurePresetFolders() {

@@ -97,10 +97,15 @@ bool HostModule::FirstAudioClass(PClassInfo2& info) const {
 
 std::unique_ptr<HostInstance> HostInstance::Create(const HostModule& module, const TUID cid,
                                                    std::string& error, bool groupEdits) {
+  return Create(module.Factory(), cid, error, groupEdits);
+}
+
+std::unique_ptr<HostInstance> HostInstance::Create(IPluginFactory* factory, const TUID cid,
+                                                   std::string& error, bool groupEdits) {
   std::unique_ptr<HostInstance> inst(new HostInstance());
   inst->handler_.OfferGroupEdits(groupEdits);
   void* obj = nullptr;
-  if (module.Factory()->createInstance(cid, IComponent::iid.bytes, &obj) != kResultOk ||
+  if (factory == nullptr || factory->createInstance(cid, IComponent::iid.bytes, &obj) != kResultOk ||
       obj == nullptr) {
     error = "createInstance(IComponent) failed";
     return nullptr;
