@@ -322,10 +322,28 @@ TEST_F(PanelControls, HostSeesOneGesturePerDragAndOneEditPerWheelOrReset) {
   // A right press belongs to the host and never reaches a control.
   const double before = e.Plug().GetParam(kVco1Wave)->Value();
   const auto [lx, ly] = LabelPoint(*wave, before > 2 ? 0 : 4);
+  const auto refs = handler.refs_;
   e.H().Click(lx, ly, EditorHarness::Right());
-  e.H().Click(x, y, EditorHarness::Right());
   EXPECT_EQ(e.Plug().GetParam(kVco1Wave)->Value(), before);
+  // It opens the host's context menu for that parameter, at the press in view pixels.
+  ASSERT_EQ(handler.calls.size(), 2u);
+  EXPECT_EQ(handler.calls[0].what, "contextMenu");
+  EXPECT_EQ(handler.calls[0].id, static_cast<Steinberg::Vst::ParamID>(kVco1Wave));
+  EXPECT_EQ(handler.calls[1].what, "popup");
+  EXPECT_NEAR(handler.calls[1].value, lx * e.G().GetDrawScale(), 0.5);
+  handler.calls.clear();
+  e.H().Click(x, y, EditorHarness::Right());
   EXPECT_TRUE(calls().empty());
+  EXPECT_EQ(handler.refs_, refs);  // the handler's third face is released again
+  EXPECT_EQ(e.Plug().GetParam(kVcaDecay)->Value(),
+            e.Plug().GetParam(kVcaDecay)->ParamDefaultValue());
+  e.Plug().setComponentHandler(nullptr);
+
+  // A host without context menus: the right press does nothing at all.
+  host::ComponentHandler plain(true, false);
+  e.Plug().setComponentHandler(&plain);
+  e.H().Click(x, y, EditorHarness::Right());
+  EXPECT_TRUE(plain.calls.empty());
   e.Plug().setComponentHandler(nullptr);
 }
 
