@@ -2,7 +2,6 @@
 #pragma once
 
 #include <atomic>
-#include <functional>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,6 +11,7 @@
 #include "core/editor_size.h"
 #include "core/idle_tick.h"
 #include "core/params.h"
+#include "core/undo_state.h"
 #include "engine/meters.h"
 #include "engine/patch.h"
 #include "engine/synth_engine.h"
@@ -56,7 +56,7 @@ struct ScopeRing {
   uint32_t writePosition = 0;
 };
 
-class Ostrel final : public iplug::IPlugVST3 {
+class Ostrel final : public iplug::IPlugVST3, public UndoAvailability {
  public:
   Ostrel();
   ~Ostrel() override;
@@ -78,6 +78,9 @@ class Ostrel final : public iplug::IPlugVST3 {
   void HandleEditorOpened() override;
   void HandleEditorClosing() override;
   void TickIdle() override;
+  // UI thread: what the undo and redo buttons show.
+  bool HasUndoStep() const override { return !UndoStack.empty(); }
+  bool HasRedoStep() const override { return !RedoStack.empty(); }
   // UI thread: a control's edits, grouped into undo steps (core/undo_history.cpp).
   void BeginEditGesture(int paramIdx) override;
   void SetParamFromEditor(int paramIdx, double normalised) override;
@@ -114,8 +117,10 @@ class Ostrel final : public iplug::IPlugVST3 {
   std::atomic<int32_t> GenState{0};  // any thread: 0 idle, 1 running, 2 result ready
   int32_t GenRequestKind = 0;
   Patch GenResult;
-  SynthEngine Engine{};                   // audio thread once processing
-  bool EngineReady = false;               // false until the first ResetForPlayback
+  SynthEngine Engine{};  // audio thread once processing
+  // Written by ResetForPlayback (main thread, never while processing), read by the audio thread:
+  // silence until the engine has been set up once.
+  bool EngineReady = false;
   iplug::SortedMidiQueue MidiQueue{512};  // audio thread
   std::string PresetName;                 // UI thread
   ABSlot Slots[2];
@@ -133,10 +138,12 @@ class Ostrel final : public iplug::IPlugVST3 {
   MeterSnapshot PublishedMeters;           // audio thread writes under MeterSequence
   MeterSnapshot MeterSnapshotCopy;         // UI thread
   double LastSnapshotCopyTime = -1.0;      // steady-clock seconds
+  bool EditorBuiltLatin = false;           // UI thread: the open editor's lettering and theme
+  int32_t EditorBuiltTheme = 0;
   std::atomic<uint32_t> MeterSequence{0};  // odd while the audio thread writes
   CpuMeter Cpu{};
   LoudnessMeter Loudness{};
-  ScopeRing Scope;
+  ScopeRing Scope;  // audio thread writes every block; the editor's scope display reads it
 };
 
 // The factory's one class record and the factory's own record, from the configuration record;

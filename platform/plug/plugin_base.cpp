@@ -61,7 +61,6 @@ IPlugAPIBase::~IPlugAPIBase() {
 void IPlugAPIBase::BeginHostEdit(int) {}
 void IPlugAPIBase::InformHostParamValue(int, double) {}
 void IPlugAPIBase::EndHostEdit(int) {}
-void IPlugAPIBase::SetHostParamObject(int, double) {}
 
 void IPlugAPIBase::ApplyEditorParamValue(int paramIdx, double normalised) {
   IParam* param = GetParam(paramIdx);
@@ -94,7 +93,6 @@ void IPlugAPIBase::SetParamFromEditor(int paramIdx, double normalised) {
                          openGestures_[static_cast<size_t>(paramIdx)] > 0;
   // A host must see every performEdit between a begin and an end of its own.
   if (!inGesture) BeginHostEdit(paramIdx);
-  SetHostParamObject(paramIdx, normalised);
   ApplyEditorParamValue(paramIdx, normalised);
   if (!inGesture) EndHostEdit(paramIdx);
   OnParamChangeUI(paramIdx, EParamSource::UI);
