@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/control_tags.h"
 #include "core/params.h"
 #include "core/settings.h"
 #include "editor/panel_artwork.h"
@@ -345,6 +346,26 @@ TEST_F(PanelControls, HostSeesOneGesturePerDragAndOneEditPerWheelOrReset) {
   e.H().Click(x, y, EditorHarness::Right());
   EXPECT_TRUE(plain.calls.empty());
   e.Plug().setComponentHandler(nullptr);
+}
+
+TEST_F(PanelControls, EachDragIsOneUndoStepAndARunOfWheelTurnsAnother) {
+  PanelEditor e;
+  Ostrel& plug = e.Plug();
+  TzKnob* cutoff = dynamic_cast<TzKnob*>(e.ControlOf(kCutoff));
+  TzKnob* env = dynamic_cast<TzKnob*>(e.ControlOf(kVcfEnv));
+  const size_t start = plug.UndoStack.size();
+  const float x = cutoff->CentreX(), y = cutoff->CentreY();
+  e.H().Drag(x, y, x, y - 60, 12);
+  EXPECT_EQ(plug.UndoStack.size(), start + 1);
+  e.H().Drag(x, y, x, y + 30, 6);
+  EXPECT_EQ(plug.UndoStack.size(), start + 2);
+  for (int i = 0; i < 5; ++i) e.H().Wheel(env->CentreX(), env->CentreY(), 1);
+  EXPECT_EQ(plug.UndoStack.size(), start + 3);
+  // Undo takes the wheel run back as one, then the second drag.
+  const double afterFirstDrag = plug.UndoStack[start + 1].values[kCutoff];
+  plug.SendEditorMessage(MsgUndo, -1, 0, nullptr);
+  plug.SendEditorMessage(MsgUndo, -1, 0, nullptr);
+  EXPECT_NEAR(plug.GetParam(kCutoff)->Value(), afterFirstDrag, 1e-9);
 }
 
 TEST_F(PanelControls, TwoEditorsKeepTheirOwnBubbles) {

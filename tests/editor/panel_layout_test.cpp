@@ -252,8 +252,8 @@ TEST_F(PanelLayout, ProbesFaceLampHoverRingAndPointer) {
       const std::string name = "panel-hover-" + std::to_string(static_cast<int>(scale * 100)) +
                                (dark ? "-dark" : "-light") + ".png";
       cairo_surface_write_to_png(g.TargetSurface(), (TestOutputFolder() + "/" + name).c_str());
-      // Panel face between the keyboard well and the case bottom, the same in both themes.
-      EXPECT_TRUE(Near(CanvasPixel(g, 700, 560), PanelFaceColor, 2));
+      // Panel face between the keyboard and the case bottom, the same in both themes.
+      EXPECT_TRUE(Near(CanvasPixel(g, 700, 653), PanelFaceColor, 2));
       // The lit lamp's core.
       const IRECT lamp = e.Power()->Lamp();
       EXPECT_TRUE(
