@@ -180,7 +180,7 @@ bool Ostrel::HandleEditorMessage(int msgTag, int ctrlTag, int dataSize, const vo
     case MsgInitPatch:
       InitPatch();
       return true;
-    default:
+    default:  // MsgGenerate belongs to the generator, which is not built in yet
       return false;
   }
 }
