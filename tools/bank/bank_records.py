@@ -85,11 +85,11 @@ R("Grivelko Whistle", "A 4' triangle through a band-pass with slight vibrato, a 
 R("Pulse Pilot", "Narrow and wide pulses together, VCO II gently wavering: a reedy pulse lead",
   "rate=.6 r1=2 w1=4 r2=2 w2=3 m2=.08 det=.02 x1=1 fd=.45 fs=.4 cut=.5 res=.3 fenv=.35 as=1")
 R("Soft Triangle", "Triangles at 8' and 4' with soft attack and release: a gentle, flute-like lead",
-  "r1=2 w1=0 r2=3 w2=0 x1=1 x2=.3 fd=.4 fs=.5 cut=.5 res=.1 fenv=.1 aa=.35 as=1 ar=.45 m1=.05 rate=.58")
+  "r1=2 w1=0 r2=3 w2=0 x1=1 x2=.3 fs=.5 cut=.5 res=.1 fenv=.1 aa=.35 as=1 ar=.45 m1=.05 rate=.58")
 R("Glider", "Long glide and legato trigger: notes slide into each other without restarting the envelopes",
   "glide=.55 r1=2 w1=1 r2=2 w2=1 det=.03 fd=.5 fs=.5 cut=.45 res=.4 fenv=.35 as=1 vib=.8 leg=1")
 R("Hot Wire", "Saw and pulse driven full into a resonant filter: a hot, edgy lead",
-  "r1=2 w1=1 r2=2 w2=3 det=.03 fd=.4 fs=.6 cut=.55 res=.7 fenv=.45 as=1 ar=.25 drive=1 m1=.05 rate=.65")
+  "r1=2 w1=1 r2=2 w2=3 det=.03 fs=.6 cut=.55 res=.7 fenv=.45 as=1 ar=.25 drive=1 m1=.05 rate=.65")
 R("Theremin", "Triangle, long glide, legato trigger and steady vibrato; the wheel adds more: a theremin-like wail",
   "rate=.66 glide=.5 r1=2 w1=0 m1=.08 x2=0 cut=.4 res=.2 fenv=0 aa=.45 as=1 ar=.5 vib=1 leg=1")
 R("Laser Duo", "2-voice: a resonant filter zaps down from the top on every note, one voice for each key",
@@ -145,7 +145,7 @@ R("Iron Curtain", "Poly: dark 16' and 8' saws opening over seconds, VCO II waver
 R("Plucked Wire", "Narrow pulse with a fast filter decay that follows the keys: a bright plucked string",
   "r1=2 w1=4 r2=3 w2=1 det=.01 x1=1 x2=.5 cut=.35 res=.45 fenv=.55 ad=.5 as=0 ar=.4 vf=.4")
 R("Balalaika", "Periodic amplifier and filter envelopes re-pluck held notes of saw and pulse: tremolo picking",
-  "r1=3 w1=1 r2=3 w2=3 det=.015 cut=.35 res=.3 fenv=.5 ad=.3 as=0 apm=1 fpm=1")
+  "r1=3 w1=1 r2=3 w2=3 det=.015 cut=.35 res=.3 fenv=.5 ad=.38 as=0 apm=1 fpm=1 fd=.38")
 R("Clavi", "Pulses at 8' and 4' with a snappy filter, velocity on level and brightness: a funky clavinet",
   "r1=2 w1=3 r2=3 w2=4 x1=1 x2=.6 fd=.25 fs=.1 cut=.35 res=.35 fenv=.55 as=0 ar=.15 vf=.4 va=.6")
 R("E-Piano Sketch", "Poly: a lightly FM'd triangle that decays away, velocity on level: a sketch of an electric piano",
@@ -161,21 +161,21 @@ R("Poly Pluck Wide", "Poly: saw and pulse plucks, the voices spread hard left an
 
 # RHYTHM
 R("Pseudo-Arp", "A square modulator jumps VCO I a fifth while a periodic envelope repeats: an arpeggio from one key",
-  "rate=.7 shape=1 r1=2 w1=2 m1=.54 r2=3 w2=2 x1=1 x2=.7 cut=.5 res=.4 fenv=.3 ad=.35 as=0 apm=1")
+  "rate=.7 shape=1 r1=2 w1=2 m1=.54 r2=3 w2=2 x1=1 x2=.7 cut=.5 res=.4 fenv=.3 ad=.42 as=0 apm=1")
 R("Gallop", "Periodic filter and amplifier envelopes at different rates on a 16' saw and a square: a galloping pulse",
-  "r1=1 w1=1 r2=2 w2=2 x1=1 x2=.6 fpm=1 cut=.35 res=.4 fenv=.45 ad=.25 as=0 apm=1")
+  "r1=1 w1=1 r2=2 w2=2 x1=1 x2=.6 fpm=1 cut=.35 res=.4 fenv=.45 ad=.45 as=0 apm=1 fd=.55")
 R("Meow Sequence", "A periodic filter envelope with attack and decay through a resonant filter: a repeating 'meow'",
   "r1=2 w1=1 r2=2 w2=3 det=.02 x1=1 x2=.8 fa=.45 fd=.45 fpm=1 cut=.25 res=.7 fenv=.55 as=1 ar=.25")
 R("Morse Code", "A 4' square through a band-pass, keyed on and off by a periodic envelope: beeping code",
-  "rate=.5 shape=1 r1=3 w1=2 x2=0 cut=.55 res=.5 fenv=0 ad=.15 as=0 ar=.05 apm=1 bp=1")
+  "rate=.5 shape=1 r1=3 w1=2 x2=0 cut=.55 res=.5 fenv=0 ad=.45 as=0 ar=.05 apm=1 bp=1")
 R("Duo Sequencer", "2-voice with periodic envelopes: hold two keys and both pulse as a sequence",
-  "voices=1 r1=2 w1=3 r2=1 w2=1 fpm=1 cut=.3 res=.5 fenv=.45 ad=.3 as=0 apm=1")
+  "voices=1 r1=2 w1=3 r2=1 w2=1 fpm=1 cut=.3 res=.5 fenv=.45 ad=.45 as=0 apm=1 fd=.6")
 R("Trance Gate", "Detuned saws chopped by periodic amplifier and filter envelopes: a trance gate",
-  "r1=2 w1=1 r2=2 w2=1 det=.04 fd=.5 fs=.5 cut=.45 res=.3 fenv=.2 ad=.28 as=0 ar=.1 apm=1 fpm=1")
+  "r1=2 w1=1 r2=2 w2=1 det=.04 fd=.4 fs=0 cut=.45 res=.3 fenv=.2 ad=.4 as=0 ar=.1 apm=1 fpm=1")
 R("Pulse Train", "Periodic envelopes on filter and amplifier: a steady train of pulses",
-  "r1=1 w1=3 r2=2 w2=4 x1=1 x2=.6 fd=.2 fpm=1 cut=.35 res=.45 fenv=.5 ad=.2 as=0 apm=1")
+  "r1=1 w1=3 r2=2 w2=4 x1=1 x2=.6 fd=.4 fpm=1 cut=.35 res=.45 fenv=.5 ad=.4 as=0 apm=1")
 R("Polyrhythm Chord", "Poly: periodic filter and amplifier envelopes at different rates on every chord note",
-  "r1=2 w1=1 r2=2 w2=2 x1=1 x2=.8 fd=.42 fpm=1 cut=.3 res=.4 fenv=.45 ad=.3 as=0 apm=1 poly=1 spread=.6")
+  "r1=2 w1=1 r2=2 w2=2 x1=1 x2=.8 fd=.55 fpm=1 cut=.3 res=.4 fenv=.45 ad=.42 as=0 apm=1 poly=1 spread=.6")
 
 # FX
 R("Wind", "ВКЛ. latched: noise through a resonant band-pass that a slow random modulator sweeps: wind",
@@ -183,11 +183,11 @@ R("Wind", "ВКЛ. latched: noise through a resonant band-pass that a slow rando
 R("Surf", "ВКЛ. latched: noise through a low-pass that a slow triangle opens and closes: waves on a shore",
   "rate=.2 shape=0 x1=0 x2=0 nz=1 cut=.4 res=.3 fmod=.45 fenv=.1 aa=.5 as=1 ar=.6 hold=1")
 R("Gunfire", "Band-passed noise bursts repeated by a periodic amplifier envelope, driven hard: gunfire",
-  "x1=0 x2=0 nz=1 fd=.25 cut=.35 res=.2 fenv=.6 ad=.3 as=0 ar=.25 apm=1 drive=1 bp=1")
+  "x1=0 x2=0 nz=1 fd=.25 cut=.35 res=.2 fenv=.6 ad=.33 as=0 ar=.25 apm=1 drive=1 bp=1")
 R("Rain", "ВКЛ. latched: noise through a band-pass that fast sample and hold scatters: rain",
   "rate=.9 shape=3 x1=0 x2=0 nz=.8 cut=.7 res=.4 bp=1 fmod=.3 fenv=0 as=1 ar=.5 hold=1 aa=.5")
 R("Steam Train", "Noise chuffs from a periodic filter envelope through a band-pass: a steam train",
-  "x1=0 x2=0 nz=1 fpm=1 cut=.35 res=.5 bp=1 fenv=.6 as=.9 fd=.2 ad=.4")
+  "x1=0 x2=0 nz=1 fpm=1 cut=.35 res=.5 bp=1 fenv=.6 as=.9 fd=.5 ad=.4")
 R("UFO", "A fast triangle modulator sweeps VCO I and the filter: a hovering saucer",
   "rate=.65 shape=0 r1=3 w1=0 m1=.45 x2=0 cut=.55 res=.6 fmod=.3 fenv=0 aa=.3 as=1 ar=.5")
 R("Laser Zap", "A self-resonating filter falling fast from the top on a 4' saw: a laser zap",
@@ -197,15 +197,15 @@ R("Robot Talk", "FM buzz through a band-pass that sample and hold jumps around: 
 R("Metal Bell", "A triangle FM'd by an out-of-tune VCO II with a long decay: a metallic bell",
   "r1=2 w1=0 fm=.7 r2=3 w2=0 det=.54 x1=1 x2=.2 fd=.7 cut=.7 res=.2 fenv=.1 ad=.75 as=0 ar=.7")
 R("Machine Clank", "Harsh FM and noise with a periodic filter envelope clanking on: a machine at work",
-  "r1=1 w1=2 fm=.8 r2=2 w2=2 det=.37 x1=1 x2=.5 nz=.2 fd=.25 fs=0 cut=.3 res=.6 fenv=.6 as=.8 fpm=1 ad=.4")
+  "r1=1 w1=2 fm=.8 r2=2 w2=2 det=.37 x1=1 x2=.5 nz=.2 fd=.5 fs=0 cut=.3 res=.6 fenv=.6 as=.8 fpm=1 ad=.4")
 R("Noise Jitter", "Noise and a thin pulse through a band-pass that very fast sample and hold jitters",
   "rate=.95 shape=3 r1=3 w1=4 x1=.4 x2=0 nz=.8 cut=.55 res=.5 bp=1 fmod=.55 fenv=0 as=1")
 R("Sputnik Beacon", "A 4' square beeping through a band-pass from a periodic envelope: a satellite beacon",
-  "r1=3 w1=2 x2=0 cut=.55 res=.6 fenv=0 ad=.2 as=0 ar=.2 apm=1 bp=1")
+  "r1=3 w1=2 x2=0 cut=.55 res=.6 fenv=0 ad=.6 as=0 ar=.2 apm=1 bp=1")
 R("UFO Landing", "A fast wobble on VCO I over a long resonant filter fall: a saucer coming down",
   "rate=.75 shape=0 r1=3 w1=0 m1=.3 x2=0 fd=.85 fs=0 cut=.3 res=.8 fenv=.6 aa=.3 ad=.8 as=.6 ar=.5 fmod=.2")
 R("Countdown", "A 4' square beeping through a band-pass from a periodic envelope: a countdown timer",
-  "r1=3 w1=2 x2=0 cut=.6 res=.3 fenv=.2 ad=.3 as=0 apm=1 bp=1")
+  "r1=3 w1=2 x2=0 cut=.6 res=.3 fenv=.2 ad=.7 as=0 apm=1 bp=1")
 
 # DRUMS
 R("Snare", "Noise over two triangles with short decays: a snappy snare",
@@ -241,7 +241,7 @@ R("Ostrel Sounds", "16' saw and 8' pulse, resonant and driven, with a little gli
 
 # METAL PACK
 R("Drop A Growl Bass", "32' saw and 16' pulse with drive full: a growling drop-tuned bass",
-  "r1=0 w1=1 r2=1 w2=3 det=.02 fd=.4 fs=.3 cut=.25 res=.5 fenv=.5 as=1 ar=.2 drive=1", True)
+  "r1=0 w1=1 r2=1 w2=3 det=.02 fs=.3 cut=.25 res=.5 fenv=.5 as=1 ar=.2 drive=1", True)
 R("Breakdown Sub", "Triangles at 32' and 16' under a closed filter: the sub under a breakdown",
   "r1=0 w1=0 r2=1 w2=0 x1=1 x2=.6 fd=.4 fs=.2 cut=.18 res=.3 fenv=.3 ad=.6 as=.6 ar=.3", True)
 R("808 Dive", "A 32' triangle with a long decay and slow glide: play a high then a low key for a diving boom",
@@ -255,7 +255,7 @@ R("Industrial Grind", "Heavy FM, noise and full drive on 16' saws: a grinding in
 R("Wobble Breakdown", "A slow triangle modulator wobbles a resonant filter on 16' saw and 32' square: a breakdown wobble",
   "rate=.45 shape=0 r1=1 w1=1 r2=0 w2=2 x1=1 x2=.8 fd=.5 fs=.5 cut=.2 res=.65 fmod=.55 fenv=.1 as=1 ar=.2 drive=.9", True)
 R("Gated Sub 16ths", "A periodic amplifier envelope chops a square sub into fast repeats",
-  "r1=0 w1=2 r2=1 w2=0 x1=1 x2=.6 fd=.2 cut=.2 res=.3 fenv=.3 ad=.22 as=0 ar=.1 apm=1", True)
+  "r1=0 w1=2 r2=1 w2=0 x1=1 x2=.6 fd=.2 cut=.2 res=.3 fenv=.3 ad=.4 as=0 ar=.1 apm=1", True)
 R("Scream Lead", "Saw and pulse driven into a near-screaming filter, light vibrato: a metal lead",
   "rate=.7 r1=2 w1=1 m1=.06 r2=2 w2=3 det=.04 fd=.55 fs=.6 cut=.5 res=.9 fenv=.4 as=1 ar=.3 drive=1 glide=.1")
 R("Pinch Squeal", "High saws into a band-pass at the edge of ringing, ВНЕШ. feeding back: pinch-harmonic squeals",
@@ -293,7 +293,7 @@ R("Impact Boom", "Triangle and noise slammed by the filter envelope with a long 
 R("Amp Feedback", "ВКЛ. latched and ВНЕШ. up: the output feeds back through a resonant, driven filter",
   "r1=2 w1=1 x1=.4 x2=0 ext=.63 cut=.5 res=.7 fenv=0 as=1 ar=.5 hold=1 drive=1 aa=.4")
 R("Glitch Gate", "Periodic gating of filter and level, fast sample and hold on pitch and filter: glitchy stutters",
-  "rate=.85 shape=3 r1=2 w1=3 m1=.3 x1=1 x2=.5 cut=.45 res=.5 fmod=.3 fenv=.2 ad=.15 as=0 apm=1 fpm=1 fd=.3")
+  "rate=.85 shape=3 r1=2 w1=3 m1=.3 x1=1 x2=.5 cut=.45 res=.5 fmod=.3 fenv=.2 ad=.3 as=0 apm=1 fpm=1 fd=.3")
 R("Sample & Hold Robot", "Sample and hold jumps a resonant filter over an FM buzz: robotic chatter",
   "rate=.7 shape=3 r1=1 w1=1 fm=.4 r2=2 w2=2 x1=1 x2=.4 cut=.35 res=.7 fmod=.5 fenv=.1 as=1")
 R("Radio Static Intro", "ВКЛ. latched: band-passed noise under a random modulator with a faint tone: radio static",
@@ -303,7 +303,7 @@ R("Doom Drone", "ВКЛ. latched: two 32' saws beating, driven, a slow filter mo
 R("Duo Riff & Lead", "2-voice: the lower key plays the 16' pulse riff, the upper key the saw lead",
   "voices=1 r1=2 w1=1 r2=1 w2=3 fd=.4 fs=.3 cut=.35 res=.5 fenv=.45 as=1 ar=.2 drive=1")
 R("Chug Gate Lead", "Driven saw and pulse chopped by periodic envelopes: a chugging gated lead",
-  "r1=2 w1=1 r2=2 w2=3 det=.03 cut=.4 res=.5 fenv=.4 ad=.25 as=0 apm=1 drive=1 fpm=1 fd=.3")
+  "r1=2 w1=1 r2=2 w2=3 det=.03 cut=.4 res=.5 fenv=.4 ad=.38 as=0 apm=1 drive=1 fpm=1 fd=.38")
 
 # DANCE PACK
 R("House Organ Bass", "Squares at 16' and 8' with a short envelope: a house organ bass",
@@ -383,7 +383,7 @@ R("Warped Tape Bass", "Drift and a slow modulator bend both VCOs: a bass off a w
 R("Night Tram Bass", "A 16' square over a 32' saw with slow glide: a dark, gliding bass",
   "glide=.3 r1=1 w1=2 r2=0 w2=1 x1=1 x2=.6 fd=.55 fs=.3 cut=.25 res=.35 fenv=.3 as=.9 ar=.35", True)
 R("Sixteenth Gate Bass", "Periodic amplifier and filter envelopes repeat a 16' saw bass in fast steps",
-  "r1=1 w1=1 r2=1 w2=2 x1=1 x2=.7 fd=.2 cut=.25 res=.4 fenv=.35 ad=.2 as=0 ar=.05 apm=1 fpm=1", True)
+  "r1=1 w1=1 r2=1 w2=2 x1=1 x2=.7 fd=.4 cut=.25 res=.4 fenv=.35 ad=.4 as=0 ar=.05 apm=1 fpm=1", True)
 R("Frozen Pad", "Poly: pulse and a high triangle opening slowly, with drift: a frozen pad",
   "r1=2 w1=3 r2=3 w2=0 x1=.9 x2=.9 fa=.7 fd=.8 fs=.4 cut=.3 res=.45 fenv=.3 aa=.7 as=1 ar=.75 poly=1 drift=.6 spread=.6 m2=.06")
 R("Winter Courtyard", "Poly: triangle and square with slow swells, VCO II wavering: a quiet winter pad",
@@ -443,11 +443,11 @@ R("Struck Resonance", "A resonant filter struck by a fast envelope rings out at 
 R("Three Against Two", "Periodic filter and amplifier envelopes with decays set 3:2: a cross-rhythm",
   "r1=2 w1=2 r2=2 w2=2 fd=.4587 fpm=1 cut=.35 res=.5 fenv=.45 ad=.4 as=0 apm=1")
 R("Clockwork", "Very short periodic clicks through a ringing band-pass: ticking clockwork",
-  "r1=3 w1=2 x2=0 fd=.1 cut=.6 res=.6 bp=1 fenv=.2 ad=.12 as=0 ar=.05 apm=1 kt=.8")
+  "r1=3 w1=2 x2=0 fd=.1 cut=.6 res=.6 bp=1 fenv=.2 ad=.5 as=0 ar=.05 apm=1 kt=.8")
 R("Limping Loop", "A periodic amplifier envelope pulled out of step by a square modulator on the level: a limping loop",
-  "rate=.45 shape=1 r1=1 w1=1 r2=2 w2=3 x1=1 x2=.6 fd=.3 cut=.35 res=.4 fenv=.4 ad=.35 as=0 apm=1 amod=.6")
+  "rate=.45 shape=1 r1=1 w1=1 r2=2 w2=3 x1=1 x2=.6 fd=.3 cut=.35 res=.4 fenv=.4 ad=.45 as=0 apm=1 amod=.6")
 R("Duo Pattern", "2-voice with periodic envelopes: two held keys make a pattern",
-  "voices=1 r1=2 w1=3 r2=2 w2=1 fd=.4 fpm=1 cut=.35 res=.5 fenv=.4 ad=.28 as=0 apm=1")
+  "voices=1 r1=2 w1=3 r2=2 w2=1 fd=.6 fpm=1 cut=.35 res=.5 fenv=.4 ad=.42 as=0 apm=1")
 R("Broken Gong", "Heavy FM from an off-tune square with a very long decay: a cracked gong",
   "r1=1 w1=0 fm=.8 r2=2 w2=2 det=.41 x1=1 x2=.2 fd=.8 fs=0 cut=.5 res=.3 fenv=.3 ad=.85 as=0 ar=.75")
 R("Tin Foil", "Narrow pulses FM'd out of tune through a high band-pass: crinkling tin foil",
@@ -461,7 +461,7 @@ R("Dice Melody", "Sample and hold throws a 4' triangle to a new random pitch on 
 R("Dice Bass", "Sample and hold throws a 16' saw's pitch and filter around: a random bass line",
   "rate=.5 shape=3 r1=1 w1=1 m1=.4 x2=0 fd=.3 cut=.25 res=.55 fmod=.2 fenv=.3 as=1 ar=.2", True)
 R("Number Station", "Band-passed beeps over hiss from a periodic envelope: a number station",
-  "r1=3 w1=2 x2=0 nz=.3 cut=.55 res=.5 bp=1 fenv=0 ad=.3 as=0 apm=1")
+  "r1=3 w1=2 x2=0 nz=.3 cut=.55 res=.5 bp=1 fenv=0 ad=.55 as=0 apm=1")
 R("Nervous Wire", "A fast random modulator on pitch and filter and raised drift keep both pulses trembling",
   "rate=.85 shape=2 r1=2 w1=4 m1=.08 r2=2 w2=3 m2=.08 det=.02 x1=1 x2=.8 fd=.4 fs=.4 cut=.5 res=.5 fenv=.3 as=1 ar=.2 drift=.8 fmod=.2")
 R("Warped Tape", "Drift high and a slow wow on both VCOs: a warped tape",
@@ -479,13 +479,13 @@ R("Trill Split", "2-voice: a square modulator trills the upper key's VCO I a who
 R("Wah Mouth", "A periodic envelope opens and closes a resonant band-pass: a talking wah",
   "r1=2 w1=1 r2=2 w2=3 x1=1 x2=.8 fa=.5 fd=.5 fs=0 fpm=1 cut=.3 res=.7 bp=1 fenv=.5 as=1 ar=.3")
 R("Vowel Chatter", "A fast periodic filter envelope and sample and hold on a ringing band-pass: chattering vowels",
-  "rate=.75 shape=3 r1=2 w1=1 x1=1 x2=.6 fd=.3 fs=0 fpm=1 cut=.4 res=.75 bp=1 fmod=.3 fenv=.4 as=1 ar=.2")
+  "rate=.75 shape=3 r1=2 w1=1 x1=1 x2=.6 fd=.4 fs=0 fpm=1 cut=.4 res=.75 bp=1 fmod=.3 fenv=.4 as=1 ar=.2")
 R("Throat Singer", "A band-pass near ringing over 16' saw and pulse, slowly moving: overtone singing",
   "rate=.15 r1=1 w1=1 r2=1 w2=3 det=.01 cut=.45 res=.9 bp=1 fmod=.15 fenv=0 aa=.3 as=1 ar=.4")
 R("Ember Crackle", "Band-passed noise clicked by a fast periodic envelope and a random modulator on the level: embers",
-  "rate=.8 shape=2 x1=0 x2=0 nz=1 fd=.1 cut=.55 res=.5 fenv=.2 ad=.1 as=0 apm=1 amod=.8 bp=1")
+  "rate=.8 shape=2 x1=0 x2=0 nz=1 fd=.1 cut=.55 res=.5 fenv=.2 ad=.3 as=0 apm=1 amod=.8 bp=1")
 R("Geiger", "Very short periodic noise clicks through a band-pass that sample and hold scatters: a Geiger counter",
-  "rate=.95 shape=3 x1=0 x2=0 nz=1 cut=.5 res=.4 bp=1 fmod=.6 fenv=0 ad=.05 as=0 apm=1")
+  "rate=.95 shape=3 x1=0 x2=0 nz=1 cut=.5 res=.4 bp=1 fmod=.6 fenv=0 ad=.35 as=0 apm=1")
 R("Cold Front", "Poly: saws, pulses and noise opening slowly and drifting: a cold front rolling in",
   "r1=2 w1=1 r2=2 w2=3 det=.04 x1=.8 x2=.8 nz=.35 fa=.75 fd=.8 fs=.3 cut=.25 res=.5 fenv=.35 aa=.7 as=1 ar=.75 poly=1 drift=.7 spread=.7 m2=.06 fr=.7")
 R("Abyss Drone", "ВКЛ. latched: a 32' triangle and saw under a resonant filter moving very slowly",
@@ -493,7 +493,7 @@ R("Abyss Drone", "ВКЛ. latched: a 32' triangle and saw under a resonant filte
 R("Bit Snap", "A very short FM snap of narrow pulse and square: digital-sounding snaps",
   "r1=3 w1=4 fm=.5 r2=4 w2=2 x1=1 x2=.4 fd=.15 fs=0 cut=.6 res=.5 fenv=.5 ad=.2 as=0 ar=.1")
 R("Stutter Hit", "A fast periodic filter envelope stutters a driven saw and pulse",
-  "r1=1 w1=1 r2=2 w2=3 fd=.15 cut=.4 res=.5 fenv=.5 as=.7 drive=.9 fpm=1 ad=.3")
+  "r1=1 w1=1 r2=2 w2=3 fd=.3 cut=.4 res=.5 fenv=.5 as=.7 drive=.9 fpm=1 ad=.3")
 
 # INFERNO PACK
 R("Pit Sub", "A 32' triangle and square, the filter closed and driven: a sub from the pit",
@@ -507,7 +507,7 @@ R("Riff Double Bass", "Two 16' saws, VCO II a little flat, driven: a doubled rif
 R("Gut Grinder Bass", "Heavy FM, noise and full drive on a 16' square: a grinding bass",
   "r1=1 w1=2 fm=.7 r2=1 w2=1 det=.07 x1=1 x2=.6 nz=.2 fd=.4 fs=.3 cut=.28 res=.55 fenv=.4 as=1 ar=.2 drive=1", True)
 R("Piston Bass", "Periodic envelopes pump a driven 16' pulse bass like a piston",
-  "r1=1 w1=3 r2=1 w2=1 x1=1 x2=.8 fd=.3 fpm=1 cut=.25 res=.45 fenv=.5 ad=.3 as=0 ar=.1 apm=1 drive=1", True)
+  "r1=1 w1=3 r2=1 w2=1 x1=1 x2=.8 fd=.45 fpm=1 cut=.25 res=.45 fenv=.5 ad=.45 as=0 ar=.1 apm=1 drive=1", True)
 R("Hellgate Drone", "ВКЛ. latched, ВНЕШ. up: a 32' saw, a beating 16' pulse and noise, driven, the filter slowly moving",
   "rate=.12 r1=0 w1=1 r2=1 w2=3 det=.06 nz=.25 cut=.2 res=.6 fmod=.2 fenv=0 as=1 ar=.8 hold=1 drive=1 aa=.5 ext=.4", True)
 R("Skull Splitter", "FM'd saw and pulse into a near-screaming filter, driven: a splitting lead",
@@ -525,13 +525,13 @@ R("Alarm Klaxon", "Two squares a semitone apart, a square modulator switching bo
 R("Generator Pulse", "A 16' pulse chopped by a square modulator on the level: a throbbing generator",
   "rate=.7 shape=1 r1=1 w1=3 x2=0 cut=.35 res=.45 fenv=0 as=1 ar=.3 amod=.7 drive=.8", True)
 R("Mangler Gate", "A periodic filter envelope and sample and hold on the filter mangle a driven 16' saw and pulse",
-  "rate=.8 shape=3 r1=1 w1=1 r2=1 w2=3 x1=1 x2=.8 cut=.35 res=.6 fmod=.4 fenv=.3 as=.8 drive=1 fpm=1 fd=.2 ad=.4")
+  "rate=.8 shape=3 r1=1 w1=1 r2=1 w2=3 x1=1 x2=.8 cut=.35 res=.6 fmod=.4 fenv=.3 as=.8 drive=1 fpm=1 fd=.38 ad=.4")
 R("Chaingun Burst", "Very fast periodic bursts of band-passed noise and square, driven: a chaingun",
-  "r1=1 w1=2 x1=.5 x2=0 nz=1 fd=.12 cut=.4 res=.3 fenv=.5 ad=.1 as=0 apm=1 drive=1 bp=1")
+  "r1=1 w1=2 x1=.5 x2=0 nz=1 fd=.12 cut=.4 res=.3 fenv=.5 ad=.28 as=0 apm=1 drive=1 bp=1")
 R("Chainsaw Rip", "Driven saw and pulse with FM and beating: a ripping chainsaw",
   "r1=1 w1=1 fm=.5 r2=1 w2=3 det=.08 fd=.5 fs=.5 cut=.45 res=.4 fenv=.3 as=1 ar=.15 drive=1")
 R("Starved Spits", "Noise and narrow pulse spitting from a periodic filter envelope, sample and hold on the filter",
-  "rate=.85 shape=3 r1=2 w1=4 x1=.5 x2=0 nz=.6 cut=.4 res=.5 fmod=.4 fenv=.3 as=.7 fpm=1 fd=.2 bp=1 ad=.3")
+  "rate=.85 shape=3 r1=2 w1=4 x1=.5 x2=0 nz=.6 cut=.4 res=.5 fmod=.4 fenv=.3 as=.7 fpm=1 fd=.35 bp=1 ad=.3")
 R("Tape Interference", "A noise modulator jitters VCO I, with drift and hiss through a band-pass: tape interference",
   "rate=.85 shape=2 r1=2 w1=1 m1=.15 r2=2 w2=3 x1=1 x2=.6 nz=.3 fd=.5 fs=.4 cut=.55 res=.4 bp=1 fenv=.2 as=1 ar=.3 drift=.9")
 R("Feedback Array", "ВНЕШ. up on two squares: the output feeds back into a resonant, driven filter and screams",
