@@ -1,58 +1,63 @@
-// The factory bank's first call and the cost of one level normalisation (panel and poly).
+// Cost of the user preset scan: 10 000 preset files in 100 folders, each with both trailers.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
-#include "generator/audition.h"
-#include "presets/factory_presets.h"
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "core/settings.h"
+#include "presets/preset_file.h"
+#include "presets/user_presets.h"
 
 namespace ostrel {
 namespace {
 
-// Registered first and run once: the process's first call builds the bank, later calls only
-// return it, so only a single iteration measures the build.
-void BM_FactoryPresetsFirstCall(benchmark::State& state) {
-  for (auto _ : state) {
-    int count = 0;
-    benchmark::DoNotOptimize(FactoryPresets(count));
-    benchmark::DoNotOptimize(count);
+// A profile folder holding the presets, made once for the whole program.
+class PresetProfile {
+ public:
+  PresetProfile(int folders, int perFolder) {
+    std::string pattern = "/tmp/ostrel-bench-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) return;
+    path_ = pattern;
+    setenv("USERPROFILE", path_.c_str(), 1);
+    ResetSettingsForTest();
+    EnsurePresetFolders();
+    const std::string user = std::string(GetPresetsFolder()) + "/User";
+    iplug::IByteChunk chunk;
+    chunk.PutBytes(std::string(452 + 12, 'c').data(), 452 + 12);
+    for (int f = 0; f < folders; ++f) {
+      char folder[32];
+      std::snprintf(folder, sizeof folder, "Folder %03d", f);
+      std::filesystem::create_directory(user + "/" + folder);
+      for (int i = 0; i < perFolder; ++i) {
+        char name[80];
+        std::snprintf(name, sizeof name, "/%s/Preset %04d.ostrel", folder, perFolder - i);
+        WritePresetFile((user + name).c_str(), chunk, "A description of about sixty bytes long.",
+                        "PAD");
+      }
+    }
   }
-}
-BENCHMARK(BM_FactoryPresetsFirstCall)->Iterations(1)->Unit(benchmark::kMicrosecond);
-
-void BM_FactoryPresetsLaterCall(benchmark::State& state) {
-  for (auto _ : state) {
-    int count = 0;
-    benchmark::DoNotOptimize(FactoryPresets(count));
-    benchmark::DoNotOptimize(count);
+  ~PresetProfile() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
   }
-}
-BENCHMARK(BM_FactoryPresetsLaterCall);
 
-const FactoryPreset& Record(int index) {
-  int count = 0;
-  return FactoryPresets(count)[index];
-}
+ private:
+  std::string path_;
+};
 
-// One whole normalisation: five auditions of 3.2 s, plus the chord passes in poly.
-void NormalizeRecord(benchmark::State& state, int index, bool lowRegister) {
-  const Patch patch = FactoryPresetPatch(Record(index));
+void BM_RescanUserPresets(benchmark::State& state) {
+  static PresetProfile profile(100, 100);
+  UserPresetStore store;
   for (auto _ : state) {
-    Patch p = patch;
-    benchmark::DoNotOptimize(NormalizePatchLevel(p, lowRegister));
-    benchmark::DoNotOptimize(p.volume);
+    RescanUserPresets(store);
+    benchmark::DoNotOptimize(store.presets.data());
   }
+  state.counters["presets"] = static_cast<double>(store.presets.size());
 }
-
-// "Soviet Monster Bass": 1-voice panel, one note.
-void BM_NormalizePanelPatch(benchmark::State& state) {
-  NormalizeRecord(state, 1, true);
-}
-BENCHMARK(BM_NormalizePanelPatch)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// "Poly Brass": six voices, three notes in the level passes and six in the chord passes.
-void BM_NormalizePolyPatch(benchmark::State& state) {
-  NormalizeRecord(state, 43, false);
-}
-BENCHMARK(BM_NormalizePolyPatch)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RescanUserPresets)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 }  // namespace ostrel

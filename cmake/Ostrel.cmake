@@ -2,7 +2,12 @@
 
 # Sound results must not depend on the compiler fusing multiply and add.
 add_compile_options(-ffp-contract=off)
-add_compile_options(-Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+add_compile_options(-Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+# Warnings stop our own builds (tools/build.sh, CI); a plain build with another compiler's new
+# warnings still succeeds.
+if(OSTREL_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 if(OSTREL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
@@ -11,12 +16,20 @@ endif()
 
 find_package(Threads REQUIRED)
 
-# ostrel_add_library(NAME [DEPS lib...])
-# A static library of every .cpp in the calling folder (an interface library while it has none).
+# ostrel_add_library(NAME [SOURCES file...] [EXCLUDE file...] [DEPS lib...])
+# A static library of the given SOURCES, else of every .cpp in the calling folder but those in
+# EXCLUDE (an interface library while it has none). One folder may hold several libraries.
 # Sources include each other by their path from the repository root: "engine/patch.h".
 function(ostrel_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "SOURCES;EXCLUDE;DEPS" ${ARGN})
+  if(ARG_SOURCES)
+    list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE srcs)
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    foreach(excluded IN LISTS ARG_EXCLUDE)
+      list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+    endforeach()
+  endif()
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

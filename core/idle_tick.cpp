@@ -8,8 +8,8 @@
 #include "core/audio_driver.h"
 #include "core/control_tags.h"
 #include "core/ostrel.h"
+#include "core/editor_size.h"
 #include "core/settings.h"
-#include "platform/graphics/igraphics.h"
 #include "platform/graphics/window_services.h"
 #include "platform/os/steady_clock.h"
 
@@ -58,25 +58,40 @@ void TickPendingOpen(Ostrel& plug) {
   const std::string text = PendingOpen.text;
   ClearPendingOpen();
   // The opener may take the focus away: no control may stay held by the press that asked.
-  plug.GetUI()->ReleaseMouseCapture();
+  if (iplug::IEditorControls* editor = plug.EditorControls()) editor->ReleaseMouseCapture();
   OpenNow(kind, text);
 }
 
+// The settings an editor's panel was drawn with.
+void RememberBuildSettings(Ostrel& plug) {
+  plug.EditorBuiltLatin = LatinLettering;
+  plug.EditorBuiltTheme = ThemeSetting;
+}
+
+// The lettering and theme are process-wide but a rebuild request names one instance: another
+// open editor finds out here that its panel shows old settings.
+bool BuiltWithOldSettings(const Ostrel& plug) {
+  return plug.EditorBuiltLatin != LatinLettering || plug.EditorBuiltTheme != ThemeSetting;
+}
+
 void TickPendingRebuild(Ostrel& plug) {
-  if (PendingRebuild != &plug || !plug.EditorIsOpen()) return;
-  PendingRebuild = nullptr;
-  iplug::igraphics::IGraphics* ui = plug.GetUI();
-  ui->RemoveEveryControl();
+  if (!plug.EditorIsOpen()) return;
+  if (PendingRebuild != &plug && !BuiltWithOldSettings(plug)) return;
+  if (PendingRebuild == &plug) PendingRebuild = nullptr;
+  iplug::IEditorControls* editor = plug.EditorControls();
+  if (editor == nullptr) return;
+  RememberBuildSettings(plug);
+  editor->RemoveEveryControl();
   plug.RunLayoutHook();
   plug.PushAllParamsToControls();
-  ui->MarkAllControlsDirty();
+  editor->MarkAllControlsDirty();
   SyncEditorControls(plug);
 }
 
 void TickHeldKeys(Ostrel& plug) {
-  if (!plug.EditorIsOpen()) return;
-  iplug::igraphics::IControl* control = plug.GetUI()->ControlByTag(TagKeyboard);
-  auto* keyboard = dynamic_cast<HeldKeysDisplay*>(control);
+  iplug::IEditorControls* editor = plug.EditorControls();
+  if (editor == nullptr || !plug.HeldKeysHook) return;
+  HeldKeysDisplay* keyboard = plug.HeldKeysHook();
   if (keyboard == nullptr) return;
   const double now = iplug::SteadyClockSeconds();
   if (now - plug.LastSnapshotCopyTime > kSnapshotCopyIntervalSeconds) {
@@ -92,7 +107,7 @@ void TickHeldKeys(Ostrel& plug) {
     keyboard->StoreHeldKeyWord(word, held);
     changed = true;
   }
-  if (changed) control->MarkDirty(false);
+  if (changed) editor->MarkControlDirty(TagKeyboard);
 }
 
 }  // namespace
@@ -141,14 +156,15 @@ void Ostrel::TickIdle() {
 
 // UI thread: the editor was created and laid out.
 void Ostrel::HandleEditorOpened() {
+  RememberBuildSettings(*this);
   PushAllParamsToControls();
   SyncEditorControls(*this);
 }
 
 // UI thread: the editor is about to close; its graphics still exist.
 void Ostrel::HandleEditorClosing() {
-  if (const iplug::igraphics::IGraphics* ui = GetUI()) {
-    const float scale = ui->GetDrawScale();
+  if (const iplug::IEditorControls* editor = EditorControls()) {
+    const float scale = editor->EditorDrawScale();
     if (std::fabs(scale - UiScale) > 0.004f && scale >= kEditorMinScale &&
         scale <= kEditorMaxScale) {
       UiScale = scale;

@@ -59,7 +59,8 @@ void SetDeferredOpener(DeferredOpener opener);
 void CancelEditorRequests(const iplug::igraphics::IGEditorDelegate& owner);
 
 // The on-screen keyboard as the idle tick sees it: the four words of held MIDI notes it shows,
-// bit (k mod 32) of word k / 32 for note k. The control tagged TagKeyboard offers it.
+// bit (k mod 32) of word k / 32 for note k. The control tagged TagKeyboard offers it; the tick
+// finds it through Ostrel::HeldKeysHook and repaints it through IEditorControls.
 class HeldKeysDisplay {
  public:
   virtual uint32_t HeldKeyWord(int word) const = 0;

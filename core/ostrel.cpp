@@ -1,49 +1,18 @@
-// Ostrel: construction, destruction, the processor hooks, state and the editor-size hooks.
+// Ostrel: construction, destruction, the processor hooks, state and the editor-size hooks. The
+// editor's own hooks are installed by the module (module/plugin_entry.cpp).
 #include "core/ostrel.h"
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 #include "core/audio_driver.h"
 #include "core/idle_tick.h"
 #include "core/midi_mapping.h"
+#include "core/plugin_config.h"
 #include "core/settings.h"
 #include "core/state_chunk.h"
-#include "editor/layout.h"
-#include "platform/os/process_lock.h"
 
 namespace ostrel {
-
-iplug::Config OstrelConfig() {
-  iplug::Config c;
-  c.nParams = ParamCount;
-  c.nPresets = 1;
-  c.channelIOStr = "0-2";
-  c.pluginName = "Ostrel";
-  c.productName = "Ostrel";
-  c.mfrName = "Quillworks";
-  c.vendorVersion = 0x00010101;
-  c.uniqueID = iplug::FourCharCode("Ostl");
-  c.mfrID = iplug::FourCharCode("Qlwk");
-  c.latency = 0;
-  c.plugDoesMidiIn = true;
-  c.plugDoesMidiOut = false;
-  c.plugDoesMPE = false;
-  c.plugDoesChunks = true;
-  c.plugType = iplug::EPlugType::Instrument;
-  c.plugHasUI = true;
-  c.plugWidth = kEditorBaseWidth;
-  c.plugHeight = kEditorBaseHeight;
-  c.plugMinWidth = 496;
-  c.plugMaxWidth = 4464;
-  c.plugMinHeight = 226;
-  c.plugMaxHeight = 2040;
-  c.plugHostResize = true;
-  c.bundleID = "";
-  c.appGroupID = "";
-  return c;
-}
 
 Ostrel::Ostrel() : iplug::IPlugVST3(OstrelConfig()) {
   // A saved quality choice must hold in sessions that never open the editor.
@@ -53,11 +22,6 @@ Ostrel::Ostrel() : iplug::IPlugVST3(OstrelConfig()) {
   DeclareParameters(Params());
   UndoStack.reserve(65);
   RedoStack.reserve(65);
-  SetEditorSizeLimits(static_cast<int>(kEditorBaseWidth * kEditorMinScale),
-                      static_cast<int>(kEditorBaseWidth * kEditorMaxScale),
-                      static_cast<int>(kEditorBaseHeight * kEditorMinScale),
-                      static_cast<int>(kEditorBaseHeight * kEditorMaxScale));
-  InstallEditorHooks(*this);
 }
 
 Ostrel::~Ostrel() {
@@ -80,6 +44,10 @@ void Ostrel::AcceptMidiMessage(const iplug::IMidiMsg& msg) {
 // Host's main thread, or the audio thread while not processing.
 void Ostrel::ResetForPlayback() {
   DriverResetForPlayback(*this);
+}
+
+bool Ostrel::AcceptsSampleRate(double sampleRate) const {
+  return SampleRateSupported(sampleRate);
 }
 
 bool Ostrel::WriteState(iplug::IByteChunk& chunk) {
@@ -137,17 +105,6 @@ void Ostrel::HandleHostWindowResize(int width, int height) {
   if (!(scale > kMinScale)) scale = kMinScale;
   if (scale > kMaxScale) scale = kMaxScale;
   editor->ResizeEditorArea(kEditorBaseWidth, kEditorBaseHeight, scale);
-}
-
-Steinberg::FUnknown* NewPluginInstance() {
-  iplug::ScopedProcessLock lock;
-  try {
-    Ostrel* plug = new (std::nothrow) Ostrel();
-    if (plug == nullptr) return nullptr;
-    return static_cast<Steinberg::Vst::IAudioProcessor*>(plug);
-  } catch (...) {
-    return nullptr;  // nothing is thrown to the host
-  }
 }
 
 }  // namespace ostrel

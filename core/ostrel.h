@@ -3,23 +3,24 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/editor_size.h"
+#include "core/idle_tick.h"
 #include "core/params.h"
+#include "core/undo_state.h"
 #include "engine/meters.h"
 #include "engine/patch.h"
 #include "engine/synth_engine.h"
 #include "platform/plug/plug_vst3.h"
 #include "platform/plug/plugin_factory.h"
+#include "platform/os/steady_clock.h"
 #include "platform/plug/sorted_midi_queue.h"
 
 namespace ostrel {
-
-// The framework configuration every instance is built with.
-iplug::Config OstrelConfig();
 
 // One A/B compare slot: every parameter when it was last left.
 struct ABSlot {
@@ -55,7 +56,7 @@ struct ScopeRing {
   uint32_t writePosition = 0;
 };
 
-class Ostrel final : public iplug::IPlugVST3 {
+class Ostrel final : public iplug::IPlugVST3, public UndoAvailability {
  public:
   Ostrel();
   ~Ostrel() override;
@@ -65,6 +66,7 @@ class Ostrel final : public iplug::IPlugVST3 {
   void AcceptMidiMessage(const iplug::IMidiMsg& msg) override;
   // Host's main thread.
   void ResetForPlayback() override;
+  bool AcceptsSampleRate(double sampleRate) const override;
   bool WriteState(iplug::IByteChunk& chunk) override;
   int64_t ReadState(const iplug::IByteChunk& chunk, int64_t start) override;
   bool MapMidiController(int bus, int channel, int controller, uint32_t& id) override;
@@ -76,14 +78,49 @@ class Ostrel final : public iplug::IPlugVST3 {
   void HandleEditorOpened() override;
   void HandleEditorClosing() override;
   void TickIdle() override;
+  // UI thread: what the undo and redo buttons show.
+  bool HasUndoStep() const override { return !UndoStack.empty(); }
+  bool HasRedoStep() const override { return !RedoStack.empty(); }
+  // UI thread: a control's edits, grouped into undo steps (core/undo_history.cpp).
+  void BeginEditGesture(int paramIdx) override;
+  void SetParamFromEditor(int paramIdx, double normalised) override;
+  void EndEditGesture(int paramIdx) override;
+  // UI thread: whole-sound operations the editor asks for (core/editor_messages.cpp). True
+  // when the message was handled; a bad payload is neither handled nor answered.
+  bool HandleEditorMessage(int msgTag, int ctrlTag, int dataSize, const void* data) override;
+  // Factory preset `index`: one undo step, sound parameters to their defaults, then the
+  // record's values for 0..49. False, nothing changed, for an index outside the bank.
+  bool ApplyFactoryPreset(int index);
+  // INIT: one undo step, sound parameters to their defaults, the preset name emptied.
+  void InitPatch();
+
+  // UI thread: the undo history and the A/B slots (core/undo_history.cpp). Only
+  // parameters 0..49 are ever changed by them.
+  // Takes one undo step holding the current values; empties the redo history.
+  void PushUndoSnapshot();
+  // Sets every sound parameter that differs from the snapshot; resets the edit grouping.
+  void ApplySnapshot(const UndoSnapshot& snapshot);
+  // Redraws the undo and redo buttons, which show whether their history is empty.
+  void RefreshUndoButtons();
+  void StoreABSlot(int slot);
+  void Undo();
+  void Redo();
+  // 0 or 1 selects that slot, a negative value the other one, 2 or more slot 1.
+  void SelectSlot(int32_t value);
+
+  // UI thread: the open editor's keyboard, or null (installed with the editor hooks; unset: no
+  // keyboard). The idle tick hands it the held keys.
+  std::function<HeldKeysDisplay*()> HeldKeysHook;
 
   // Members in their order; shared ones name their thread.
   std::thread GenWorker;             // none while idle
   std::atomic<int32_t> GenState{0};  // any thread: 0 idle, 1 running, 2 result ready
   int32_t GenRequestKind = 0;
   Patch GenResult;
-  SynthEngine Engine{};                   // audio thread once processing
-  bool EngineReady = false;               // false until the first ResetForPlayback
+  SynthEngine Engine{};  // audio thread once processing
+  // Written by ResetForPlayback (main thread, never while processing), read by the audio thread:
+  // silence until the engine has been set up once.
+  bool EngineReady = false;
   iplug::SortedMidiQueue MidiQueue{512};  // audio thread
   std::string PresetName;                 // UI thread
   ABSlot Slots[2];
@@ -96,23 +133,22 @@ class Ostrel final : public iplug::IPlugVST3 {
   bool ApplyingSnapshot = false;
   int LastEditedParam = -1;
   double LastEditTime = -1e9;              // steady-clock seconds
+  // The undo grouping's clock in seconds: the steady clock; tests install one they step.
+  std::function<double()> EditClockSeconds{iplug::SteadyClockSeconds};
   MeterSnapshot PublishedMeters;           // audio thread writes under MeterSequence
   MeterSnapshot MeterSnapshotCopy;         // UI thread
   double LastSnapshotCopyTime = -1.0;      // steady-clock seconds
+  bool EditorBuiltLatin = false;           // UI thread: the open editor's lettering and theme
+  int32_t EditorBuiltTheme = 0;
   std::atomic<uint32_t> MeterSequence{0};  // odd while the audio thread writes
   CpuMeter Cpu{};
   LoudnessMeter Loudness{};
-  ScopeRing Scope;
+  ScopeRing Scope;  // audio thread writes every block; the editor's scope display reads it
 };
 
-// The create function: one Ostrel under the process-wide lock, returned as its audio processor
-// with one reference; null when none came out. Never throws.
-Steinberg::FUnknown* NewPluginInstance();
-
-// The factory's one class record, built once per process.
+// The factory's one class record and the factory's own record, from the configuration record;
+// built once per process.
 const Steinberg::PClassInfo2& ProcessorClassInfo();
+const Steinberg::PFactoryInfo& ModuleFactoryInfo();
 
 }  // namespace ostrel
-
-// The module's factory; every call adds a reference to the same object.
-extern "C" OSTREL_EXPORT Steinberg::IPluginFactory* GetPluginFactory();

@@ -18,17 +18,33 @@ bool LatinLettering = false;
 
 namespace {
 
-constexpr size_t kFolderTextBytes = 700;  // 699 bytes and the terminator
-
 // UI thread: filled on first use.
-char documentsFolder[kFolderTextBytes] = {};
+std::string documentsFolder;
 bool documentsFolderKnown = false;
 bool documentsFolderWritable = false;
 std::string presetsFolder;
 std::atomic<bool> uiConfigLoaded{false};
 
-void FormatCapped(char (&out)[kFolderTextBytes], const char* base, const char* tail) {
-  std::snprintf(out, sizeof out, "%s%s", base, tail);
+// A folder path under the profile, whole; empty when it would pass the folder limit.
+std::string ProfileFolderPath(const std::string& base, const char* tail) {
+  std::string path = base + tail;
+  if (path.size() > kMaxFolderPathBytes) path.clear();
+  return path;
+}
+
+// A relative path that stays inside the folder it is joined to: no empty, "." or ".."
+// component and no leading "/".
+bool StaysInside(std::string_view relative) {
+  if (relative.empty()) return false;
+  size_t start = 0;
+  while (start <= relative.size()) {
+    size_t end = relative.find('/', start);
+    if (end == std::string_view::npos) end = relative.size();
+    const std::string_view part = relative.substr(start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = end + 1;
+  }
+  return true;
 }
 
 // Up to `count` integers as "%d %d ..." reads them: blanks skipped, a sign, digits; the first
@@ -54,18 +70,18 @@ int ReadIntegers(const char* text, int64_t* values, int count) {
 }  // namespace
 
 const char* GetDocumentsFolder() {
-  if (documentsFolderKnown) return documentsFolder;
+  if (documentsFolderKnown) return documentsFolder.c_str();
   documentsFolderKnown = true;
   std::string base = iplug::GetProfileFolder();
   if (base.empty()) base = "C:";
-  documentsFolderWritable = iplug::IsAbsolutePath(base.c_str());
-  FormatCapped(documentsFolder, base.c_str(), "/Documents/Quillworks Ostrel");
-  if (documentsFolderWritable && !iplug::PathExistsUtf8(documentsFolder)) {
-    char sibling[kFolderTextBytes];
-    FormatCapped(sibling, base.c_str(), "/Documents/Quillworks Tembrix");
-    if (iplug::PathExistsUtf8(sibling)) iplug::RenamePathUtf8(sibling, documentsFolder);
+  documentsFolder = ProfileFolderPath(base, "/Documents/Quillworks Ostrel");
+  documentsFolderWritable = !documentsFolder.empty() && iplug::IsAbsolutePath(base.c_str());
+  if (documentsFolderWritable && !iplug::PathExistsUtf8(documentsFolder.c_str())) {
+    const std::string sibling = ProfileFolderPath(base, "/Documents/Quillworks Tembrix");
+    if (!sibling.empty() && iplug::PathExistsUtf8(sibling.c_str()))
+      iplug::RenamePathUtf8(sibling.c_str(), documentsFolder.c_str());
   }
-  return documentsFolder;
+  return documentsFolder.c_str();
 }
 
 bool DocumentsFolderUsable() {
@@ -82,20 +98,26 @@ void CreateDocumentsFolder() {
   iplug::CreateFolderUtf8(path.c_str());
 }
 
+std::string DocumentPath(std::string_view relative, PathKind kind) {
+  if (!DocumentsFolderUsable() || !StaysInside(relative)) return {};
+  std::string path = documentsFolder;
+  path += '/';
+  path += relative;
+  const bool fits = kind == PathKind::kFolder ? path.size() <= kMaxFolderPathBytes
+                                              : iplug::FitsFilePath(path.c_str());
+  if (!fits) path.clear();
+  return path;
+}
+
 const char* GetPresetsFolder() {
-  if (presetsFolder.empty()) {
-    char text[kFolderTextBytes];
-    FormatCapped(text, GetDocumentsFolder(), "/Presets");
-    presetsFolder = text;
-  }
+  if (presetsFolder.empty()) presetsFolder = DocumentPath("Presets", PathKind::kFolder);
   return presetsFolder.c_str();
 }
 
 void LoadUiConfig() {
-  if (!DocumentsFolderUsable()) return;
-  char path[kFolderTextBytes + 16];
-  std::snprintf(path, sizeof path, "%s/ui.cfg", GetDocumentsFolder());
-  std::FILE* file = iplug::OpenFileUtf8(path, "rb");
+  const std::string path = DocumentPath("ui.cfg");
+  if (path.empty()) return;
+  std::FILE* file = iplug::OpenFileUtf8(path.c_str(), "rb");
   if (file == nullptr) return;
   char text[512];
   const size_t size = std::fread(text, 1, sizeof text - 1, file);
@@ -117,11 +139,10 @@ void LoadUiConfigOnce() {
 }
 
 void SaveUiConfig() {
+  const std::string path = DocumentPath("ui.cfg");
+  if (path.empty()) return;
   CreateDocumentsFolder();
-  if (!DocumentsFolderUsable()) return;
-  char path[kFolderTextBytes + 16];
-  std::snprintf(path, sizeof path, "%s/ui.cfg", GetDocumentsFolder());
-  std::FILE* file = iplug::OpenFileUtf8(path, "wb");
+  std::FILE* file = iplug::OpenFileUtf8(path.c_str(), "wb");
   if (file == nullptr) return;
   const long scalePercent = std::lround(static_cast<double>(UiScale) * 100.0);
   std::fprintf(file, "%d %d %d %ld %d\n", 0, static_cast<int>(ThemeSetting), LatinLettering ? 1 : 0,
@@ -130,7 +151,7 @@ void SaveUiConfig() {
 }
 
 void ResetSettingsForTest() {
-  documentsFolder[0] = '\0';
+  documentsFolder.clear();
   documentsFolderKnown = false;
   documentsFolderWritable = false;
   presetsFolder.clear();

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace ostrel {
 
@@ -17,17 +19,30 @@ extern int32_t ThemeSetting;
 // UI thread: panel lettering in Latin (true) or Cyrillic (false).
 extern bool LatinLettering;
 
-// The documents folder "<profile>/Documents/Quillworks Ostrel" (at most 699 bytes). The first
-// call fills the cache and, when nothing exists there yet, moves the sibling product's folder
+// The longest folder path the system keeps (the documents and presets folders), in bytes.
+inline constexpr size_t kMaxFolderPathBytes = 699;
+
+// The documents folder "<profile>/Documents/Quillworks Ostrel". The first call fills the cache
+// and, when nothing exists there yet, moves the sibling product's folder
 // "<profile>/Documents/Quillworks Tembrix" over in one rename. The folder is not created here.
 // Without a profile folder the base is "C:"; a folder whose base is not absolute is never
-// created, written or moved. UI thread.
+// created, written or moved. A path longer than kMaxFolderPathBytes is never cut: the text is
+// empty and there is no documents folder. Build paths in it with DocumentPath only. UI thread.
 const char* GetDocumentsFolder();
-// True when the documents folder may be created and written (its base is absolute). UI thread.
+// True when the documents folder may be created and written (whole, with an absolute base).
+// UI thread.
 bool DocumentsFolderUsable();
 // Creates the documents folder and every folder above it; failures pass silently. UI thread.
 void CreateDocumentsFolder();
-// "<documents>/Presets" (at most 699 bytes), not created here. UI thread.
+
+enum class PathKind { kFile, kFolder };
+// The one way every path in the documents folder is made ("ui.cfg", "gen.cfg", ".onboarded",
+// "Presets", preset files): "<documents folder>/<relative>", built whole, never cut. Empty, and
+// so never created, read or written, when there is no usable documents folder, when `relative`
+// would leave the folder (empty, ".", ".." or a leading "/"), or when the whole path is longer
+// than kMaxFolderPathBytes (a folder) or than FitsFilePath takes (a file). UI thread.
+std::string DocumentPath(std::string_view relative, PathKind kind = PathKind::kFile);
+// DocumentPath("Presets") as a folder, cached; empty without one. Not created here. UI thread.
 const char* GetPresetsFolder();
 
 // Reads "ui.cfg" and applies its fields one by one; a missing file changes nothing. UI thread.

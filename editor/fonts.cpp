@@ -2,6 +2,7 @@
 #include "editor/fonts.h"
 
 #include "platform/graphics/canvas.h"
+#include "platform/text/utf8.h"
 
 namespace ostrel {
 
@@ -90,21 +91,9 @@ FontLoadResults RegisterEditorFonts(iplug::igraphics::ICanvas& g) {
 }
 
 const std::string& PickFontForText(std::string_view text) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
   for (size_t pos = 0; pos < text.size();) {
-    const unsigned char lead = byte(pos);
-    size_t length = 1;
-    char32_t cp = lead;
-    if (lead >= 0xF0) {
-      length = 4, cp = lead & 0x07;
-    } else if (lead >= 0xE0) {
-      length = 3, cp = lead & 0x0F;
-    } else if (lead >= 0x80) {
-      length = 2, cp = lead & 0x1F;
-    }
-    if (text.size() - pos < length) break;
-    for (size_t i = 1; i < length; ++i) cp = (cp << 6) | (byte(pos + i) & 0x3F);
-    pos += length;
+    // A bad byte reads as U+FFFD, which asks for no face of its own.
+    const char32_t cp = iplug::DecodeUtf8(text, pos, iplug::Utf8Errors::Replace);
     if ((cp >= 0x3000 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
         (cp >= 0xFF00 && cp <= 0xFFEF)) {
       return CjkFont;

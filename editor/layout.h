@@ -1,4 +1,4 @@
-// The editor layout and the hooks through which a plug-in opens its editor.
+// The editor layout, which the module installs as the plug-in's layout hook.
 #pragma once
 
 #include "platform/plug/editor_delegate.h"
@@ -12,14 +12,12 @@ namespace ostrel {
 // The editor's frame rate.
 inline constexpr int kEditorFps = 60;
 
-// Builds the editor on an empty control list: palette and colours, the resize handle and scale
-// limits, the background panel, hover tracking, the popup-menu style and the fonts. Runs at
-// every open and again after RemoveEveryControl for a rebuild. UI thread.
+// Builds the editor on an empty control list, first at the back: palette and colours, the resize
+// handle and scale limits, the background panel, hover tracking, the popup-menu style, the fonts,
+// the header row, the instrument panel and power button, the on-screen keyboard (TagKeyboard),
+// the rear panel (TagRearPanel, hidden), the value readout, the key handler, the preset browser
+// and the welcome card. Runs at every open and again after RemoveEveryControl for a rebuild.
+// UI thread.
 void BuildEditorLayout(iplug::igraphics::IGEditorDelegate& plugin, iplug::igraphics::IGraphics& g);
-
-// Installs on `plugin` the make-graphics hook (makes sure "ui.cfg" has been read, then makes the
-// graphics at the base size, 60 frames a second and UiScale), the layout hook
-// (BuildEditorLayout) and the view maker for the host's "editor" view. UI thread.
-void InstallEditorHooks(iplug::igraphics::IGEditorDelegate& plugin);
 
 }  // namespace ostrel

@@ -23,8 +23,10 @@ struct UiColorSet {
 };
 
 // Fixed panel colours, the same in both themes.
-inline constexpr Color LetteringColor{255, 232, 230, 220};
-inline constexpr Color PanelFaceColor{255, 20, 21, 21};
+inline constexpr Color LetteringColor{255, 232, 230, 220};    // panel texts, scale and glyph lines
+inline constexpr Color PanelBoxColor{255, 31, 32, 32};        // fill of a section box
+inline constexpr Color PanelFaceColor{255, 20, 21, 21};       // the panel face, a grille's base
+inline constexpr Color SwitchLeverColor{255, 226, 222, 208};  // lever of a lever switch
 inline constexpr Color ControlAreaFrameColor{255, 178, 180, 181};
 
 // The light palette the layout builds at every build.

@@ -6,6 +6,7 @@
 
 #include "core/settings.h"
 #include "editor/palette.h"
+#include "platform/text/utf8.h"
 
 namespace ostrel {
 namespace {
@@ -23,12 +24,11 @@ Color ScaleAlpha(Color c, float opacity) {
   return c;
 }
 
-// Bytes of the UTF-8 sequence led by `lead`; a stray continuation byte stands alone.
-size_t SequenceLength(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
+// Bytes of the glyph at `pos`: the sequence its lead announces, never past the end, so a cut
+// last sequence is one glyph.
+size_t GlyphBytes(std::string_view text, size_t pos) {
+  return std::min(iplug::Utf8SequenceLength(static_cast<unsigned char>(text[pos])),
+                  text.size() - pos);
 }
 
 }  // namespace
@@ -55,16 +55,14 @@ void DrawSpacedText(iplug::igraphics::ICanvas& g, const iplug::igraphics::TextSt
 
   size_t glyphs = 0;
   for (size_t pos = 0; pos < text.size(); ++glyphs) {
-    pos += std::min(SequenceLength(static_cast<unsigned char>(text[pos])), text.size() - pos);
+    pos += GlyphBytes(text, pos);
   }
   const float w = g.MeasureTextBox(left, text);
   float x = r.L;
   if (centred) x = r.MW() - 0.5f * (w + static_cast<float>(glyphs - 1) * spacing);
 
   for (size_t pos = 0; pos < text.size();) {
-    // Never past the end, even when the last sequence is cut short.
-    const size_t n =
-        std::min(SequenceLength(static_cast<unsigned char>(text[pos])), text.size() - pos);
+    const size_t n = GlyphBytes(text, pos);
     const std::string_view glyph = text.substr(pos, n);
     pos += n;
     const float gw = g.MeasureTextBox(left, glyph);

@@ -13,5 +13,8 @@ namespace ostrel {
 // is rendered but the per-stretch control work still runs; with no channel (or null pointers)
 // the engine renders and discards the samples.
 void RenderBlock(SynthEngine& engine, double* const* outputs, int32_t channels, int32_t n);
+// RenderBlock without the level and the soft clip (OutputLevelSample gives them): the same
+// engine states and draws, so an offline listener can render once and try several levels.
+void RenderBlockBeforeLevel(SynthEngine& engine, double* left, double* right, int32_t n);
 
 }  // namespace ostrel

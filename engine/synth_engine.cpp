@@ -47,6 +47,14 @@ void ResetEngine(SynthEngine& engine) {
   engine.feedbackDcPrevIn = 0.0;
   engine.outputLowpassLeft = 0.0;
   engine.outputLowpassRight = 0.0;
+  // Every other value carried from sample to sample starts again too, so nothing broken
+  // before (a non-finite DC blocker at an unusable rate) outlives the reset.
+  engine.noiseModState = 0.0;
+  engine.cycleClick = 0.0;
+  engine.outputDcLeftOut = 0.0;
+  engine.outputDcLeftPrevIn = 0.0;
+  engine.outputDcRightOut = 0.0;
+  engine.outputDcRightPrevIn = 0.0;
   engine.outputGain = OutputLevelTarget(engine.patch);
   engine.polyGain = PolyGainTarget(engine.patch);
 }
@@ -90,9 +98,9 @@ UnitTolerances ComputeUnitTolerances(int32_t unit) {
   };
   for (int i = 0; i < 4; ++i) mix();
   UnitTolerances tolerances;
-  for (double& t : tolerances.t) {
+  for (double UnitTolerances::*field : kUnitToleranceOrder) {
     mix();
-    t = static_cast<double>(h >> 8) * (1.0 / 16777216.0) * 2.0 - 1.0;
+    tolerances.*field = static_cast<double>(h >> 8) * (1.0 / 16777216.0) * 2.0 - 1.0;
   }
   return tolerances;
 }

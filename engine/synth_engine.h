@@ -66,9 +66,18 @@ struct HalfbandDecimator {
   int32_t writeIndex = 0;
 };
 
+// One physical unit's deviations, each in [-1, 1), in the order the unit's hash draws them.
 struct UnitTolerances {
-  double t[5] = {0.0, 0.0, 0.0, 0.0, 0.0};  // each in [-1, 1)
+  double vco1Offset = 0.0;  // VCO I tuning offset
+  double vco2Offset = 0.0;  // VCO II tuning offset
+  double vco1Scale = 0.0;   // VCO I scale error away from note 60
+  double vco2Scale = 0.0;   // VCO II scale error away from note 60
+  double cutoff = 0.0;      // base cutoff offset
 };
+// The fields in their draw order.
+inline constexpr double UnitTolerances::*kUnitToleranceOrder[5] = {
+    &UnitTolerances::vco1Offset, &UnitTolerances::vco2Offset, &UnitTolerances::vco1Scale,
+    &UnitTolerances::vco2Scale, &UnitTolerances::cutoff};
 
 // One complete instrument. Plain data: copying an engine copies its whole sound state.
 // Driven by one thread at a time; nothing in it is shared or atomic.
@@ -148,6 +157,15 @@ inline bool IsSounding(const SynthVoice& voice) {
   return voice.ampEnv.stage != kStageIdle || voice.gate;
 }
 
+// The rates the engine is defined for. Below 4 kHz the loudness meter's 1.68 kHz shelf passes
+// half the rate and the output DC blocker's coefficient (1 - 2 pi 10 / rate) heads for its
+// unstable side; 768 kHz is the highest rate hosts offer and the highest one measured.
+inline constexpr double kMinSampleRate = 4000.0;
+inline constexpr double kMaxSampleRate = 768000.0;
+inline bool SampleRateSupported(double sampleRate) {
+  return sampleRate >= kMinSampleRate && sampleRate <= kMaxSampleRate;
+}
+
 // The set-up calls run on the engine's driving thread (the plug-in's audio thread or a GEN
 // worker), never concurrently with rendering.
 
@@ -155,7 +173,8 @@ inline bool IsSounding(const SynthVoice& voice) {
 // decimators, the output filters and the oversampling, then resets. The block size is
 // accepted for the callers' symmetry; nothing depends on it.
 void Prepare(SynthEngine& engine, double sampleRate, int32_t maxBlockSize);
-// Silence with fresh voices; pedal, bend, wheel and the random sequence run on.
+// Silence with fresh voices and every sample-to-sample state at its start; pedal, bend, wheel
+// and the random sequence run on.
 void ResetEngine(SynthEngine& engine);
 // Takes a new patch; once per host block before rendering.
 void ApplyPatch(SynthEngine& engine, const Patch& patch);

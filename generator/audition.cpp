@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/control_laws.h"
 #include "engine/denormals.h"
 #include "engine/key_assign.h"
 #include "engine/oversampling.h"
@@ -70,7 +71,29 @@ bool IsPercussive(const Patch& patch) {
   return patch.vcaSustain <= 0.05 || patch.vcaEnvMode == 1;
 }
 
-AuditionLevels AuditionPatch(const Patch& patch, bool lowRegister, bool chord) {
+namespace {
+
+// Peak and energy over both channels, frame by frame.
+struct LevelSums {
+  double peak = 0.0;
+  double sum = 0.0;
+  void Add(double left, double right) {
+    peak = std::max({peak, std::abs(left), std::abs(right)});
+    sum = sum + left * left + right * right;
+  }
+  AuditionLevels Levels(uint32_t length) const {
+    AuditionLevels levels;
+    levels.peakDb = 20.0 * std::log10(std::max(peak, 1e-12));
+    levels.rmsDb = 10.0 * std::log10(std::max(sum / (2.0 * length), 1e-24));
+    return levels;
+  }
+};
+
+// Plays one audition on a private engine; render(engine, left, right, n) renders each block.
+// Stops early, answering false, when cancel turns true (read once per block).
+template <typename RenderFn>
+bool PlayAudition(const Patch& patch, bool lowRegister, bool chord,
+                  const std::atomic<bool>* cancel, RenderFn&& render) {
   ScopedDenormalsOff denormals;
   const uint32_t length = AuditionLength(chord);
   const AuditionNotes notes = ChooseAuditionNotes(patch, lowRegister, chord);
@@ -84,36 +107,68 @@ AuditionLevels AuditionPatch(const Patch& patch, bool lowRegister, bool chord) {
   ResetEngine(engine);
   for (int32_t i = 0; i < notes.count; ++i) NoteOn(engine, notes.keys[i], kAuditionVelocity);
 
-  std::array<double, kAuditionBlockFrames> left{};
-  std::array<double, kAuditionBlockFrames> right{};
-  double* outputs[2] = {left.data(), right.data()};
-  double peak = 0.0;
-  double sum = 0.0;
   for (uint32_t start = 0; start < length; start += kAuditionBlockFrames) {
+    if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) return false;
     const uint32_t n = std::min<uint32_t>(kAuditionBlockFrames, length - start);
     if (start == releaseAt) {
       for (int32_t i = 0; i < notes.count; ++i) NoteOff(engine, notes.keys[i]);
     }
+    render(engine, start, n);
+  }
+  return true;
+}
+
+}  // namespace
+
+AuditionLevels AuditionPatch(const Patch& patch, bool lowRegister, bool chord) {
+  std::array<double, kAuditionBlockFrames> left{};
+  std::array<double, kAuditionBlockFrames> right{};
+  double* outputs[2] = {left.data(), right.data()};
+  LevelSums sums;
+  PlayAudition(patch, lowRegister, chord, nullptr, [&](SynthEngine& engine, uint32_t, uint32_t n) {
     left.fill(0.0);
     right.fill(0.0);
     RenderBlock(engine, outputs, 2, static_cast<int32_t>(n));
-    for (uint32_t i = 0; i < n; ++i) {
-      peak = std::max({peak, std::abs(left[i]), std::abs(right[i])});
-      sum = sum + left[i] * left[i] + right[i] * right[i];
-    }
-  }
-  AuditionLevels levels;
-  levels.peakDb = 20.0 * std::log10(std::max(peak, 1e-12));
-  levels.rmsDb = 10.0 * std::log10(std::max(sum / (2.0 * length), 1e-24));
-  return levels;
+    for (uint32_t i = 0; i < n; ++i) sums.Add(left[i], right[i]);
+  });
+  return sums.Levels(AuditionLength(chord));
 }
 
-bool NormalizePatchLevel(Patch& patch, bool lowRegister) {
+bool RenderAuditionBeforeLevel(const Patch& patch, bool lowRegister, bool chord,
+                               AuditionRender& render, const std::atomic<bool>* cancel) {
+  const uint32_t length = AuditionLength(chord);
+  render.left.assign(length, 0.0);
+  render.right.assign(length, 0.0);
+  return PlayAudition(patch, lowRegister, chord, cancel,
+                      [&](SynthEngine& engine, uint32_t start, uint32_t n) {
+                        RenderBlockBeforeLevel(engine, render.left.data() + start,
+                                               render.right.data() + start,
+                                               static_cast<int32_t>(n));
+                      });
+}
+
+AuditionLevels MeasureAuditionAtLevel(const AuditionRender& render, const Patch& patch) {
+  // The same arithmetic as inside the audition, denormals included.
+  ScopedDenormalsOff denormals;
+  // A fresh engine starts its smoothed gain at the target, so it holds it exactly.
+  const double gain = OutputLevelTarget(patch);
+  LevelSums sums;
+  for (size_t i = 0; i < render.left.size(); ++i) {
+    sums.Add(OutputLevelSample(render.left[i], gain), OutputLevelSample(render.right[i], gain));
+  }
+  return sums.Levels(static_cast<uint32_t>(render.left.size()));
+}
+
+bool NormalizePatchLevel(Patch& patch, bool lowRegister, const std::atomic<bool>* cancel) {
+  // Only the level and the soft clip depend on "Volume": each audition's voices are rendered
+  // once and every pass re-runs the output stage alone.
+  AuditionRender plain;
+  if (!RenderAuditionBeforeLevel(patch, lowRegister, false, plain, cancel)) return false;
   const bool percussive = IsPercussive(patch);
   double v = 0.7;
   for (int pass = 0; pass < kLevelPasses; ++pass) {
     patch.volume = v;
-    const AuditionLevels levels = AuditionPatch(patch, lowRegister, false);
+    const AuditionLevels levels = MeasureAuditionAtLevel(plain, patch);
     if (levels.rmsDb < kSilentRmsDb) return false;
     double d;
     if (percussive) {
@@ -126,16 +181,18 @@ bool NormalizePatchLevel(Patch& patch, bool lowRegister) {
     v = std::min(std::max(v, kMinVolume), 1.0);
   }
   if (IsPolyMode(patch)) {
+    AuditionRender chord;
+    if (!RenderAuditionBeforeLevel(patch, lowRegister, true, chord, cancel)) return false;
     for (int pass = 0; pass < kChordPasses; ++pass) {
       patch.volume = v;
-      const AuditionLevels levels = AuditionPatch(patch, lowRegister, true);
+      const AuditionLevels levels = MeasureAuditionAtLevel(chord, patch);
       if (levels.peakDb <= kChordPeakTargetDb || v <= kMinVolume) break;
       v = v * LevelGain(kChordPeakTargetDb - levels.peakDb);
       v = std::max(v, kMinVolume);
     }
   }
   patch.volume = std::round(v * 1000.0) / 1000.0;
-  const AuditionLevels levels = AuditionPatch(patch, lowRegister, false);
+  const AuditionLevels levels = MeasureAuditionAtLevel(plain, patch);
   return percussive ? levels.peakDb > kAudiblePercussivePeakDb
                     : levels.rmsDb > kAudibleSustainedRmsDb;
 }

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "engine/patch.h"
 
@@ -41,11 +43,27 @@ bool IsPercussive(const Patch& patch);
 // thread; touches nothing outside its arguments.
 AuditionLevels AuditionPatch(const Patch& patch, bool lowRegister, bool chord);
 
+// One audition's sound before the output level and soft clip, both channels, every frame.
+struct AuditionRender {
+  std::vector<double> left;
+  std::vector<double> right;
+};
+
+// Renders AuditionPatch's voices once, leaving out the level: the same engine, notes and
+// blocks. Answers false, the render unfinished, when cancel turns true (read once per block).
+bool RenderAuditionBeforeLevel(const Patch& patch, bool lowRegister, bool chord,
+                               AuditionRender& render, const std::atomic<bool>* cancel);
+// AuditionPatch's levels from such a render at the patch's "Volume" (nothing else of the
+// patch plays a part): bit for bit what AuditionPatch measures.
+AuditionLevels MeasureAuditionAtLevel(const AuditionRender& render, const Patch& patch);
+
 // Moves "Volume" toward the target loudness in a few auditions (percussive sounds by their
 // peak, -3 dB; others by their RMS, -17 dB with the peak kept at or below -1 dB; poly chords
 // lowered until their peak is at most -3 dB), rounds it to 0.001 and tells whether the sound
 // is audible enough to keep. A sound under -60 dB RMS is given up at once (false, "Volume"
 // left at that pass's unrounded value).
-bool NormalizePatchLevel(Patch& patch, bool lowRegister);
+// A cancel flag that turns true gives up within one block: false, "Volume" undefined.
+bool NormalizePatchLevel(Patch& patch, bool lowRegister,
+                         const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace ostrel

@@ -6,7 +6,7 @@
 
 #include "platform/graphics/canvas_backend.h"
 #include "platform/graphics/font_face.h"
-#include "platform/graphics/utf8.h"
+#include "platform/text/utf8.h"
 
 namespace iplug::igraphics {
 namespace {
@@ -394,7 +394,8 @@ TextLayout LayOutText(const FontFace& primary, float size, std::string_view text
   bool fallbackLooked = false;
   double pen = 0;
   for (size_t pos = 0; pos < text.size();) {
-    const char32_t cp = DecodeUtf8(text, pos);
+    // An invalid byte draws U+FFFD.
+    const char32_t cp = iplug::DecodeUtf8(text, pos, iplug::Utf8Errors::Replace);
     const FontFace* face = &primary;
     unsigned id = primary.GlyphIndex(cp);
     if (id == 0) {

@@ -83,12 +83,14 @@ class IGraphics : public ICanvas, public IEditorControls {
   IControl* ControlAt(int index) const;
   // Calls `fn` for every control bound to parameter `paramIdx`, in attach order.
   void ForEachControlOfParam(int paramIdx, const std::function<void(IControl&)>& fn);
-  void MarkAllControlsDirty();
+  void MarkAllControlsDirty() override;
+  // IEditorControls: the tagged control is repainted at the next frame.
+  void MarkControlDirty(int ctrlTag) override;
   // Removes one control (its capture, menu and hover are dropped first).
   void RemoveControl(IControl* control);
   // Removes every control, the background panel, the resize handle, the popup-menu style and the
   // key handler; a held capture is released first.
-  void RemoveEveryControl();
+  void RemoveEveryControl() override;
   void InstallBackgroundPanel(const IColor& color);
   // A square handle of `size` units in the bottom-right corner that rescales the editor.
   void InstallResizeHandle(float size = 20.f);
@@ -111,6 +113,7 @@ class IGraphics : public ICanvas, public IEditorControls {
   void HideCursorForDrag(bool hide);
   bool IsCursorHidden() const { return mCursorHidden; }
   float ScreenScaleFactor() const override;
+  float EditorDrawScale() const override { return GetDrawScale(); }
 
   // ---- Parameters (through the delegate) ----
   // The parameter object, or null for an index it does not have.
@@ -137,7 +140,8 @@ class IGraphics : public ICanvas, public IEditorControls {
   // ---- Input from the window or a test, in editor units; `timeSeconds` on any steady clock ----
   void OnMouseDown(float x, float y, const MouseMods& mods, double timeSeconds);
   void OnMouseUp(float x, float y, const MouseMods& mods);
-  // Motion: a drag while a control holds the capture, else hover.
+  // Motion: a drag while a control holds the capture, else hover. A motion with no button held
+  // while a control holds the capture lets go of it first: its release was lost.
   void OnMouseMove(float x, float y, const MouseMods& mods);
   void OnMouseOut();
   void OnMouseWheel(float x, float y, const MouseMods& mods, float delta);
@@ -146,7 +150,7 @@ class IGraphics : public ICanvas, public IEditorControls {
   bool OnKeyUp(float x, float y, const IKeyPress& key);
   // Lets go of a held capture: the control gets its release and its gesture ends; a hidden
   // cursor is shown again.
-  void ReleaseMouseCapture();
+  void ReleaseMouseCapture() override;
   IControl* CapturedControl() const { return mCaptured; }
   IControl* HoveredControl() const { return mHovered; }
   // The last pointer position seen (editor units).

@@ -5,10 +5,15 @@
 
 #include "platform/graphics/igraphics.h"
 #include "platform/graphics/x11_window.h"
+#include "platform/text/utf8.h"
 #include "platform/vst3/edit_controller.h"
 
 namespace iplug::igraphics {
 namespace {
+
+// The view's size before it opens when the delegate declares none (SetEditorSize).
+constexpr int kUndeclaredEditorWidth = 400;
+constexpr int kUndeclaredEditorHeight = 300;
 
 using Steinberg::kResultFalse;
 using Steinberg::kResultTrue;
@@ -71,16 +76,9 @@ IKeyPress KeyFromHost(Steinberg::char16 key, Steinberg::int16 keyCode, Steinberg
       k.vk = static_cast<int>(c);
   }
   if (c >= 0x20 && c != 0x7F && (c < 0xD800 || c > 0xDFFF)) {
-    if (c < 0x80) {
-      k.text[0] = static_cast<char>(c);
-    } else if (c < 0x800) {
-      k.text[0] = static_cast<char>(0xC0 | (c >> 6));
-      k.text[1] = static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      k.text[0] = static_cast<char>(0xE0 | (c >> 12));
-      k.text[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      k.text[2] = static_cast<char>(0x80 | (c & 0x3F));
-    }
+    char bytes[4];
+    const int n = iplug::EncodeUtf8(c, bytes);
+    std::memcpy(k.text, bytes, static_cast<size_t>(n));
   }
   // Shift 1, Alt 2, Command 4 (Ctrl on Linux), Control 8.
   k.shift = (modifiers & 1) != 0;
@@ -208,7 +206,7 @@ tresult PlugView::onKeyUp(Steinberg::char16 key, Steinberg::int16 keyCode,
 
 tresult PlugView::getSize(Steinberg::ViewRect* size) {
   if (size == nullptr) return Steinberg::kInvalidArgument;
-  int w = 1488, h = 680;
+  int w = kUndeclaredEditorWidth, h = kUndeclaredEditorHeight;
   if (graphics_ != nullptr) {
     w = graphics_->TargetPixelWidth();
     h = graphics_->TargetPixelHeight();

@@ -12,34 +12,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/text/utf8.h"
+
 namespace iplug::igraphics {
 namespace {
 
 Display* Dpy(void* d) {
   return static_cast<Display*>(d);
-}
-
-// UTF-8 of one code point into `out` (at least 5 bytes, zero-terminated).
-void EncodeUtf8(char32_t cp, char* out) {
-  if (cp < 0x80) {
-    out[0] = static_cast<char>(cp);
-    out[1] = 0;
-  } else if (cp < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (cp >> 6));
-    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
-    out[2] = 0;
-  } else if (cp < 0x10000) {
-    out[0] = static_cast<char>(0xE0 | (cp >> 12));
-    out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (cp & 0x3F));
-    out[3] = 0;
-  } else {
-    out[0] = static_cast<char>(0xF0 | (cp >> 18));
-    out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out[3] = static_cast<char>(0x80 | (cp & 0x3F));
-    out[4] = 0;
-  }
 }
 
 // While alive, X errors on our own connection are ignored (Xlib's default handler would end the
@@ -177,7 +156,12 @@ IKeyPress TranslateXKey(unsigned long baseKeysym, unsigned long typedKeysym, uns
   }
   // Keys that type nothing (arrows, Esc, Backspace...) carry an empty text.
   const char32_t cp = KeysymToCodepoint(typedKeysym);
-  if (cp >= 0x20 && cp != 0x7F) EncodeUtf8(cp, key.text);
+  if (cp >= 0x20 && cp != 0x7F) {
+    char bytes[4];
+    const int n = iplug::EncodeUtf8(cp, bytes);
+    std::memcpy(key.text, bytes, static_cast<size_t>(n));
+    key.text[n] = 0;
+  }
   return key;
 }
 
@@ -415,7 +399,15 @@ void X11Window::HandleEvent(void* event) {
       XRefreshKeyboardMapping(&ev.xmapping);
       break;
     case LeaveNotify:
+      // The implicit grab of a press ended without a release (the window went away under the
+      // pointer, or another client grabbed it): the release will never come.
+      if (ev.xcrossing.mode == NotifyUngrab || ev.xcrossing.mode == NotifyGrab)
+        graphics_.ReleaseMouseCapture();
       if (ev.xcrossing.mode == NotifyNormal && !cursorLocked_) graphics_.OnMouseOut();
+      break;
+    case UnmapNotify:
+      // An unmapped window gets no release for a press it holds.
+      graphics_.ReleaseMouseCapture();
       break;
     case KeyPress:
     case KeyRelease: {

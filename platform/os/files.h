@@ -9,14 +9,19 @@ namespace iplug {
 // Paths are UTF-8 and reach the system as their bytes; "/" is the only separator.
 // Every call here may run on any thread except the audio thread (they are system calls).
 
-// Opens a file with a C library mode ("rb", "wb", ...; at most 15 characters). The file is
-// opened close-on-exec so a host's child processes never inherit it. Null on failure, on a
-// null or empty path, or on a bad mode.
+// Opens a regular file with a C library mode ("rb", "wb", ...; at most 15 characters), opened
+// close-on-exec so a host's child processes never inherit it. Only regular files are opened:
+// the path is opened non-blocking and checked with fstat before anything is read, emptied or
+// written, so a FIFO, a device or a folder of that name never blocks the caller, is never
+// written and reads as absent. Null then, on failure, on a null or empty path, or on a bad mode.
 std::FILE* OpenUtf8PathFile(const char* path, const char* mode);
+
+// True when a UTF-8 path is short enough for OpenFileUtf8: at most 1023 UTF-16 code units.
+bool FitsFilePath(const char* path);
 
 // The plug-in's opening of its own documents: as OpenUtf8PathFile, but only absolute paths
 // are opened, so a missing profile folder never puts files in the host's working directory,
-// and only paths of at most 1023 UTF-16 code units.
+// and only paths that pass FitsFilePath.
 std::FILE* OpenFileUtf8(const char* path, const char* mode);
 
 struct FileStat {
@@ -42,5 +47,12 @@ bool RenamePathUtf8(const char* from, const char* to);
 
 // Removes a file. False on failure.
 bool RemoveFileUtf8(const char* path);
+
+// Replaces the file at path (absolute, as OpenFileUtf8 takes) with `size` bytes, whole or not
+// at all: the bytes go to a dot-named temporary in the same folder (created with the mode a
+// plain open gives), every write, the flush to disk and the close are checked, and only then is
+// the temporary renamed over path. On any failure the temporary is removed, an existing file
+// at path stays as it was, and the result is false. The folder must exist.
+bool ReplaceFileUtf8(const char* path, const void* data, int64_t size);
 
 }  // namespace iplug

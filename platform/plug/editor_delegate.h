@@ -45,6 +45,15 @@ class IEditorControls {
   // Resizes the editor to width x height base units drawn at `scale`, without asking the host
   // to resize its window.
   virtual void ResizeEditorArea(int width, int height, float scale) = 0;
+  // The scale the editor draws at; 0 when it has none to tell.
+  virtual float EditorDrawScale() const { return 0.f; }
+  // Lets go of a held mouse capture: the control gets its release and its gesture ends.
+  virtual void ReleaseMouseCapture() {}
+  // Removes every control (before the layout hook runs again for a full re-layout).
+  virtual void RemoveEveryControl() {}
+  // Repaints every control, or the one tagged `ctrlTag` (none such: nothing), at the next frame.
+  virtual void MarkAllControlsDirty() {}
+  virtual void MarkControlDirty(int /*ctrlTag*/) {}
 
  protected:
   ~IEditorControls() = default;

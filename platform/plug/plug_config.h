@@ -14,7 +14,10 @@ struct Config {
   const char* pluginName = "";
   const char* productName = "";
   const char* mfrName = "";
+  const char* mfrUrl = "";
+  const char* mfrEmail = "";  // "mailto:..."
   int32_t vendorVersion = 0;  // 0xMMMMmmbb
+  const char* versionText = "";  // "major.minor.patch"
   int32_t uniqueID = 0;
   int32_t mfrID = 0;
   int latency = 0;
@@ -24,7 +27,7 @@ struct Config {
   bool plugDoesChunks = true;
   EPlugType plugType = EPlugType::Effect;
   bool plugHasUI = false;
-  int plugWidth = 0;
+  int plugWidth = 0;  // the editor's base size
   int plugHeight = 0;
   int plugMinWidth = 0;
   int plugMaxWidth = 0;

@@ -22,9 +22,13 @@ class IPlugProcessor {
   // The host prepared processing (rate and block size are set). Its main thread, or the audio
   // thread while not processing.
   virtual void ResetForPlayback() {}
+  // Whether the plug-in renders at this rate; the host's set-up is refused otherwise.
+  virtual bool AcceptsSampleRate(double /*sampleRate*/) const { return true; }
 
   double SampleRate() const { return sampleRate_; }
   int BlockSize() const { return blockSize_; }
+  // True while the host renders faster than real time (export). Audio thread, or the main thread
+  // after setupProcessing.
   bool IsRenderingOffline() const { return renderingOffline_; }
   // Output channels the host connected in the current block (audio thread).
   int NOutChansConnected() const { return outChansConnected_; }
@@ -42,7 +46,7 @@ class IPlugProcessor {
 
   double sampleRate_ = 44100.0;
   int blockSize_ = 512;
-  bool renderingOffline_ = false;
+  bool renderingOffline_ = false;  // setupProcessing (main thread) and every process() (audio)
   int outChansConnected_ = 0;
   std::atomic<bool> bypassed_{false};  // audio thread from the host's changes, UI thread from state
   int latency_ = 0;

@@ -12,6 +12,8 @@ using BusDirection = int32;
 using BusType = int32;
 using IoMode = int32;
 using String128 = TChar[128];
+// Code units in a String128, terminator included: a host text is never read beyond them.
+inline constexpr int kString128Units = 128;
 using SpeakerArrangement = uint64;
 
 enum MediaTypes : MediaType { kAudio = 0, kEvent = 1 };

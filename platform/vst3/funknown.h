@@ -80,11 +80,13 @@ T* QueryInterfaceOf(FUnknown* unknown) {
   return static_cast<T*>(obj);
 }
 
-// Copies ASCII or UTF-8 bytes into a zero-terminated UTF-16 field (bytes above 0x7F are kept as
-// code units, which is exact for ASCII; multi-byte UTF-8 is decoded).
+// Copies UTF-8 bytes into a zero-terminated UTF-16 field of `capacity` units, cut to fit; decoded
+// leniently (a byte that is no valid UTF-8 is kept as a code unit of its own).
 void Utf8ToUtf16Field(const char* text, char16* out, int capacity);
-// Copies a zero-terminated UTF-16 text into UTF-8 bytes.
-void Utf16ToUtf8(const char16* text, char* out, int capacity);
+// Copies a UTF-16 text of at most `units` code units (a host's String128: 128), ending earlier at
+// a terminator, into zero-terminated UTF-8 bytes, cut to fit `capacity`. Nothing past `units`
+// is read, so a host's text without a terminator is safe.
+void Utf16ToUtf8(const char16* text, int units, char* out, int capacity);
 // Copies a text into a zero-terminated char field, cut to fit.
 void CopyCharField(const char* text, char* out, int capacity);
 

@@ -3,11 +3,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -210,13 +213,187 @@ TEST_F(SettingsTest, RelativeProfileWritesNothing) {
   fs::current_path(workingBefore);
 }
 
-TEST_F(SettingsTest, FolderTextIsCapped) {
-  const std::string deep = profile_ + "/" + std::string(800, 'd');
-  setenv("USERPROFILE", deep.c_str(), 1);
-  EXPECT_EQ(std::string(GetDocumentsFolder()).size(), 699u);
-  EXPECT_EQ(std::string(GetPresetsFolder()).size(), 699u);
-  CreateDocumentsFolder();  // names too long for the system: passed over silently
-  SaveUiConfig();
+// A path that would not fit is never cut: with profile folders of 600 to 4000 bytes (nested
+// folders of at most 200 bytes each) nothing is created or written anywhere but in
+// "<profile>/Documents/Quillworks Ostrel/", and where that fits, "ui.cfg" is saved there.
+TEST_F(SettingsTest, LongProfilesWriteOnlyInsideTheirFolderOrNowhere) {
+  // The documents folder is 28 bytes longer than the profile: 671 is the last that fits.
+  const size_t lengths[] = {600, 650, 660, 670, 671, 672, 675, 680, 689, 699, 700, 760, 1000,
+                            1023, 1100, 2000, 3000, 4000};
+  for (const size_t length : lengths) {
+    const fs::path root = fs::path(profile_) / "r";
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+    std::string folder = root.string();
+    while (folder.size() < length) {
+      const size_t part = std::min<size_t>(200, length - folder.size() - 1);
+      folder += "/" + std::string(std::max<size_t>(part, 1), 'p');
+    }
+    ASSERT_EQ(folder.size(), length);
+    ASSERT_TRUE(fs::create_directories(folder));
+    setenv("USERPROFILE", folder.c_str(), 1);
+    ResetSettingsForTest();
+    UiScale = 1.5f;
+    GetDocumentsFolder();
+    CreateDocumentsFolder();
+    SaveUiConfig();
+    LoadUiConfig();
+    GetPresetsFolder();
+    for (const char* name : {"gen.cfg", "Presets/User/Sound.ostrel"}) {
+      const std::string path = DocumentPath(name);
+      if (path.empty()) continue;
+      EXPECT_EQ(path.rfind(folder + "/Documents/Quillworks Ostrel/", 0), 0u) << path;
+    }
+
+    const std::string documents = folder + "/Documents";
+    const std::string own = documents + "/Quillworks Ostrel";
+    int created = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+      const std::string path = entry.path().string();
+      if (folder.rfind(path, 0) == 0 && (path.size() == folder.size() || folder[path.size()] == '/'))
+        continue;  // the profile's own chain
+      ++created;
+      const bool inside = path == documents || path == own || path.rfind(own + "/", 0) == 0;
+      EXPECT_TRUE(inside) << length << "-byte profile wrote " << path.substr(folder.size());
+    }
+    const bool fits = own.size() <= kMaxFolderPathBytes;
+    EXPECT_EQ(DocumentsFolderUsable(), fits) << length;
+    EXPECT_EQ(fs::exists(own + "/ui.cfg"), fits) << length;
+    if (!fits) {
+      EXPECT_EQ(created, 0) << length;
+      EXPECT_STREQ(GetDocumentsFolder(), "") << length;
+      EXPECT_STREQ(GetPresetsFolder(), "") << length;
+    }
+  }
+}
+
+TEST_F(SettingsTest, DocumentPathsStayInsideTheFolder) {
+  const std::string own = Documents().string();
+  struct Case {
+    std::string relative;
+    PathKind kind;
+    std::string expected;  // empty: no path
+  };
+  const Case cases[] = {
+      {"ui.cfg", PathKind::kFile, own + "/ui.cfg"},
+      {"Presets/User/A.ostrel", PathKind::kFile, own + "/Presets/User/A.ostrel"},
+      {"", PathKind::kFile, ""},
+      {"/etc/passwd", PathKind::kFile, ""},
+      {"../ui.cfg", PathKind::kFile, ""},
+      {"Presets/../../x", PathKind::kFile, ""},
+      {"Presets//x", PathKind::kFile, ""},
+      {"./x", PathKind::kFile, ""},
+      {"Presets/", PathKind::kFolder, ""},
+      // A folder passes its limit sooner than a file does.
+      {std::string(699 - own.size() - 1, 'f'), PathKind::kFolder,
+       own + "/" + std::string(699 - own.size() - 1, 'f')},
+      {std::string(700 - own.size() - 1, 'f'), PathKind::kFolder, ""},
+      {std::string(700 - own.size() - 1, 'f'), PathKind::kFile,
+       own + "/" + std::string(700 - own.size() - 1, 'f')},
+      {std::string(1024 - own.size() - 1, 'f'), PathKind::kFile, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DocumentPath(c.relative, c.kind), c.expected) << '"' << c.relative << '"';
+  ResetSettingsForTest();
+  setenv("USERPROFILE", "relative/dir", 1);
+  EXPECT_EQ(DocumentPath("ui.cfg"), "");
+}
+
+// Runs `call` in a child process that an alarm ends after five seconds: the child's exit code,
+// 0 when `call` returns, -1 when it hung.
+template <typename Call>
+int RunInChild(Call call) {
+  const pid_t child = fork();
+  if (child == 0) {
+    alarm(5);
+    call();
+    _exit(0);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Something that is not a file where "ui.cfg" belongs reads as absent and is never written:
+// a FIFO without a writer (a blocking open would wait for ever), a FIFO with a reader (a
+// blocking open would succeed and write into it), a folder, a device.
+TEST_F(SettingsTest, UiConfigThatIsNoFileReadsAsAbsentAndIsNeverWritten) {
+  const fs::path config = Documents() / "ui.cfg";
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    bool fifo;
+  } cases[] = {
+      {"FIFO", [&] { ASSERT_EQ(mkfifo(config.c_str(), 0600), 0); }, true},
+      {"folder", [&] { fs::create_directory(config); }, false},
+      {"device", [&] { fs::create_symlink("/dev/zero", config); }, false},
+  };
+  for (const auto& c : cases) {
+    ResetSettingsForTest();
+    fs::create_directories(Documents());
+    c.make();
+    // A reader keeps the FIFO open, so a writer that waited would get through.
+    const int reader = c.fifo ? open(config.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    EXPECT_EQ(RunInChild([] {
+                LoadUiConfig();
+                if (ThemeSetting != 0 || UiScale != 1.0f) _exit(3);
+                ThemeSetting = 1;
+                SaveUiConfig();
+              }),
+              0)
+        << c.what;
+    if (reader >= 0) {
+      char byte = 0;
+      EXPECT_LE(read(reader, &byte, 1), 0) << c.what << " was written";
+      close(reader);
+    }
+    std::error_code ignored;
+    fs::remove_all(config, ignored);
+  }
+  // The same folder with a file in it reads and writes as before.
+  ResetSettingsForTest();
+  WriteUiConfig("0 1 0 100 1\n");
+  LoadUiConfig();
+  EXPECT_EQ(ThemeSetting, 1);
+}
+
+TEST(Files, OnlyRegularFilesOpen) {
+  char pattern[] = "/tmp/ostrel-files-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  const std::string fifo = folder + "/fifo", file = folder + "/file", link = folder + "/link";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::ofstream(file) << "text";
+  fs::create_symlink(file, link);
+  struct Case {
+    std::string path;
+    const char* mode;
+    bool opens;
+  };
+  const Case cases[] = {
+      {fifo, "rb", false},        {fifo, "wb", false},       {fifo, "ab", false},
+      {fifo, "r+", false},        {"/dev/null", "wb", false}, {"/dev/zero", "rb", false},
+      {folder, "rb", false},      {folder, "wb", false},      {file, "rb", true},
+      {link, "rb", true},         {file, "ab", true},         {file, "r+b", true},
+      {file, "wx", false},        {folder + "/new", "wxb", true},
+      {folder + "/made", "wb", true}, {file, "qb", false},
+  };
+  for (const Case& c : cases) {
+    const int code = RunInChild([&] {
+      std::FILE* f = iplug::OpenFileUtf8(c.path.c_str(), c.mode);
+      const bool opened = f != nullptr;
+      if (f != nullptr) std::fclose(f);
+      _exit(opened ? 0 : 4);
+    });
+    EXPECT_EQ(code, c.opens ? 0 : 4) << c.path << " " << c.mode << (code < 0 ? " hung" : "");
+  }
+  // Appending, updating and a refused exclusive create leave the file's text as it was.
+  std::ifstream in(file);
+  std::string text;
+  in >> text;
+  EXPECT_EQ(text, "text");
+  std::error_code ignored;
+  fs::remove_all(pattern, ignored);
 }
 
 TEST(Files, OpenByUtf8PathAndStat) {

@@ -66,17 +66,51 @@ TEST(EngineSetup, NonPositiveSampleRateIsTakenAs48k) {
   }
 }
 
+int NonFiniteSamples(const test::Stereo& out) {
+  int count = 0;
+  for (const std::vector<double>* channel : {&out.left, &out.right})
+    for (double v : *channel) count += std::isfinite(v) ? 0 : 1;
+  return count;
+}
+
+// At 10 Hz the output DC blockers grow without bound: with the power off the samples are
+// 0 x inf, with it on they stick at full scale. Preparing again at 48 kHz leaves nothing of it.
+TEST(EngineSetup, PreparingAgainClearsWhatAnUnusableRateBroke) {
+  for (bool powerOff : {true, false}) {
+    SynthEngine engine;
+    Patch p;
+    p.powerOff = powerOff;
+    test::StartEngine(engine, p, 10.0);
+    NoteOn(engine, 60, 100);
+    const test::Stereo broken = test::Render(engine, 2048);
+    if (powerOff) {
+      EXPECT_GT(NonFiniteSamples(broken), 0) << "the fixture no longer breaks";
+    }
+    Prepare(engine, 48000.0, 512);
+    ApplyPatch(engine, p);
+    ResetEngine(engine);
+    NoteOn(engine, 60, 100);
+    const test::Stereo out = test::Render(engine, 4800);
+    EXPECT_EQ(NonFiniteSamples(out), 0) << "power off " << powerOff;
+    if (NonFiniteSamples(out) == 0) {
+      EXPECT_LT(std::abs(test::Mean(out.left)), 0.05) << "power off " << powerOff;
+      EXPECT_LT(test::PeakAbs(out.left), 0.95) << "power off " << powerOff;
+    }
+  }
+}
+
 TEST(EngineSetup, UnitTolerancesOfUnitOne) {
   const UnitTolerances t = ComputeUnitTolerances(1);
   const double expected[5] = {0.429973, -0.510325, 0.949575, 0.555387, 0.763157};
-  for (int i = 0; i < 5; ++i) EXPECT_NEAR(t.t[i], expected[i], 5e-7) << i;
+  for (int i = 0; i < 5; ++i) EXPECT_NEAR(t.*kUnitToleranceOrder[i], expected[i], 5e-7) << i;
   for (int unit = 1; unit <= 12; ++unit) {
-    for (double v : ComputeUnitTolerances(unit).t) {
-      EXPECT_GE(v, -1.0);
-      EXPECT_LT(v, 1.0);
+    const UnitTolerances u = ComputeUnitTolerances(unit);
+    for (double UnitTolerances::*field : kUnitToleranceOrder) {
+      EXPECT_GE(u.*field, -1.0);
+      EXPECT_LT(u.*field, 1.0);
     }
   }
-  EXPECT_NE(ComputeUnitTolerances(2).t[0], t.t[0]);
+  EXPECT_NE(ComputeUnitTolerances(2).vco1Offset, t.vco1Offset);
 }
 
 TEST(EngineSetup, DefaultPatchControlLaws) {
@@ -176,7 +210,7 @@ TEST(EngineSetup, ControlLawRangesAndClamps) {
     test::StartEngine(a, p);
     EXPECT_EQ(DeriveControls(a, 0.0).baseCutoffHz,
               30.0 * std::pow(600.0, p.cutoff) *
-                  std::pow(2.0, 0.25 * 1.0 * ComputeUnitTolerances(used).t[4]))
+                  std::pow(2.0, 0.25 * 1.0 * ComputeUnitTolerances(used).cutoff))
         << given;
   }
 }

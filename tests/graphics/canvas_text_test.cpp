@@ -6,7 +6,7 @@
 
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/recording_backend.h"
-#include "platform/graphics/utf8.h"
+#include "platform/text/utf8.h"
 #include "tests/graphics/pixel_probe.h"
 
 namespace {
@@ -129,7 +129,7 @@ TEST(CanvasText, MeasuresAndLayoutAreTheSameAtEveryScale) {
 }
 
 TEST(Utf8, DecodesStrictlyWithOneReplacementPerBadByte) {
-  constexpr char32_t R = kReplacementChar;
+  constexpr char32_t R = iplug::kReplacementChar;
   struct Case {
     std::string bytes;
     std::u32string expected;
@@ -155,7 +155,7 @@ TEST(Utf8, DecodesStrictlyWithOneReplacementPerBadByte) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.bytes));
     std::u32string decoded;
-    for (size_t pos = 0; pos < c.bytes.size();) decoded.push_back(DecodeUtf8(c.bytes, pos));
+    for (size_t pos = 0; pos < c.bytes.size();) decoded.push_back(iplug::DecodeUtf8(c.bytes, pos, iplug::Utf8Errors::Replace));
     EXPECT_EQ(decoded, c.expected);
   }
 }

@@ -17,10 +17,12 @@
 #include "core/control_tags.h"
 #include "core/ostrel.h"
 #include "core/settings.h"
+#include "module/plugin_entry.h"
 #include "platform/graphics/igraphics.h"
 #include "platform/os/steady_clock.h"
 #include "tests/editor/test_controls.h"
 #include "tests/graphics/pixel_probe.h"
+#include "tests/support/scratch_profile.h"
 
 namespace {
 
@@ -123,6 +125,7 @@ struct Instance {
   TestLayout layout;
 
   Instance() {
+    ostrel::InstallEditorHooks(*plug);
     plug->LayoutHook = [this](IGraphics* g) { layout.Build(*g); };
   }
   ~Instance() { Close(); }
@@ -145,13 +148,7 @@ struct Opened {
 class IdleTick : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* saved = std::getenv("USERPROFILE");
-    savedProfile_ = saved != nullptr ? saved : "";
-    char pattern[] = "/tmp/ostrel-idle-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    profile_ = pattern;
-    setenv("USERPROFILE", profile_.c_str(), 1);
-    ostrel::ResetSettingsForTest();
+    profile_ = std::make_unique<ostrel::test::ScratchProfile>();
     ostrel::PendingOpen = {};
     ostrel::PendingRebuild = nullptr;
     ostrel::SetDeferredOpener([this](DeferredOpenKind kind, const std::string& text) {
@@ -165,19 +162,14 @@ class IdleTick : public ::testing::Test {
     ostrel::SetDeferredOpener({});
     ostrel::PendingOpen = {};
     ostrel::PendingRebuild = nullptr;
-    setenv("USERPROFILE", savedProfile_.c_str(), 1);
-    ostrel::ResetSettingsForTest();
-    std::error_code ignored;
-    fs::remove_all(profile_, ignored);
+    profile_.reset();
   }
 
-  fs::path UiConfigPath() const {
-    return fs::path(profile_) / "Documents" / "Quillworks Ostrel" / "ui.cfg";
-  }
+  fs::path UiConfigPath() const { return profile_->UiConfigPath(); }
 
   std::vector<Opened> opened_;
   std::vector<Instance*> watched_;  // instances whose capture the recorder checks
-  std::string profile_, savedProfile_;
+  std::unique_ptr<ostrel::test::ScratchProfile> profile_;
 };
 
 // ---- Deferred opens ----
@@ -342,6 +334,7 @@ TEST_F(IdleTick, ReleasedInstanceLeavesNoRequestBehind) {
 TEST_F(IdleTick, RebuildOfTheRealEditorTakesUpAThemeChange) {
   // The instance's own hooks: the editor layout reads the theme afresh when it runs again.
   PlugPtr plug(new Ostrel());
+  ostrel::InstallEditorHooks(*plug);
   IGraphics* g = plug->OpenEditor();
   ASSERT_NE(g, nullptr);
   const auto background = [g] {

@@ -26,7 +26,7 @@ TEST(Vst3Text, FieldsAreCutAndTerminated) {
   EXPECT_EQ(cyr[0], 0x0416);
   EXPECT_EQ(cyr[1], u'x');
   char back[8];
-  Steinberg::Utf16ToUtf8(cyr, back, sizeof back);
+  Steinberg::Utf16ToUtf8(cyr, 8, back, sizeof back);
   EXPECT_STREQ(back, "\xD0\x96x");
   char narrow[3];
   Steinberg::CopyCharField("Ostrel", narrow, sizeof narrow);

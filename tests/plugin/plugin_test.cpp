@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/ostrel.h"
+#include "module/plugin_entry.h"
 #include "platform/graphics/igraphics.h"
 
 namespace {

@@ -239,9 +239,9 @@ Event MakeNoteOff(int offset, int pitch) {
   return e;
 }
 
-std::string ToUtf8(const char16* text) {
+std::string ToUtf8(const char16* text, int units) {
   char buffer[1024];
-  Utf16ToUtf8(text, buffer, sizeof buffer);
+  Utf16ToUtf8(text, units, buffer, sizeof buffer);
   return buffer;
 }
 

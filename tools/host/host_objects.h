@@ -142,7 +142,11 @@ class EventList final : public Steinberg::Vst::IEventList {
 Steinberg::Vst::Event MakeNoteOn(int offset, int pitch, float velocity);
 Steinberg::Vst::Event MakeNoteOff(int offset, int pitch);
 
-// Text conversions for the host's view.
-std::string ToUtf8(const Steinberg::char16* text);
+// A text field from the plug-in as UTF-8, read within its `units` code units.
+std::string ToUtf8(const Steinberg::char16* text, int units);
+template <size_t N>
+std::string ToUtf8(const Steinberg::char16 (&field)[N]) {
+  return ToUtf8(field, static_cast<int>(N));
+}
 
 }  // namespace ostrel::host

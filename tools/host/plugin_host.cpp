@@ -95,12 +95,27 @@ bool HostModule::FirstAudioClass(PClassInfo2& info) const {
   return false;
 }
 
+std::unique_ptr<HostInstance> HostInstance::CreateFirstAudio(const HostModule& module,
+                                                             std::string& error, bool groupEdits) {
+  PClassInfo2 cls{};
+  if (!module.FirstAudioClass(cls)) {
+    error = "no audio module class";
+    return nullptr;
+  }
+  return Create(module, cls.cid, error, groupEdits);
+}
+
 std::unique_ptr<HostInstance> HostInstance::Create(const HostModule& module, const TUID cid,
+                                                   std::string& error, bool groupEdits) {
+  return Create(module.Factory(), cid, error, groupEdits);
+}
+
+std::unique_ptr<HostInstance> HostInstance::Create(IPluginFactory* factory, const TUID cid,
                                                    std::string& error, bool groupEdits) {
   std::unique_ptr<HostInstance> inst(new HostInstance());
   inst->handler_.OfferGroupEdits(groupEdits);
   void* obj = nullptr;
-  if (module.Factory()->createInstance(cid, IComponent::iid.bytes, &obj) != kResultOk ||
+  if (factory == nullptr || factory->createInstance(cid, IComponent::iid.bytes, &obj) != kResultOk ||
       obj == nullptr) {
     error = "createInstance(IComponent) failed";
     return nullptr;

@@ -1,0 +1,41 @@
+// The dark knob of the panel: ribbed skirt, textured cap that turns with the value, sheen and
+// rim, cream pointer; and the two cached layers that keep a knob's frame to two bitmap draws.
+//
+// A knob of radius r centred at (cx, cy): the skirt is a disc of radius r centred 0.12 r lower,
+// the cap a disc of radius 0.84 r about (cx, cy). Angles in degrees, 0 up, clockwise positive
+// (-135 lower left, +135 lower right). "Large" is the rotary selectors' look: 48 ridges, a
+// hammered cap and a broader pointer. UI thread.
+#pragma once
+
+#include "platform/graphics/canvas.h"
+
+namespace iplug::igraphics {
+class IControl;
+}
+
+namespace ostrel {
+
+// The skirt layer and the cap-texture layer of one knob; none until the first paint.
+struct KnobLayers {
+  iplug::igraphics::ILayerPtr skirt;
+  iplug::igraphics::ILayerPtr cap;
+};
+
+void DrawKnobSkirt(iplug::igraphics::ICanvas& g, float cx, float cy, float r, bool large);
+// The cap unrotated, its pointer strip straight up. The speckles or dimples come from a fixed
+// generator that starts afresh at every call, so every cap of one look is the same.
+void DrawKnobCapTexture(iplug::igraphics::ICanvas& g, float cx, float cy, float r, bool large);
+// The still sheen, rim and inner ring over the cap.
+void DrawKnobCapShading(iplug::igraphics::ICanvas& g, float cx, float cy, float r);
+void DrawKnobPointer(iplug::igraphics::ICanvas& g, float cx, float cy, float r, float angle,
+                     bool large);
+// The whole knob at `angle`: the skirt and cap layers (made or remade when missing or stale),
+// the cap turned about (cx, cy), then shading, pointer and, with `hover`, the hover ring.
+void DrawLayeredKnob(KnobLayers& layers, iplug::igraphics::ICanvas& g,
+                     const iplug::igraphics::IControl* owner,
+                     const iplug::igraphics::IRECT& ownerRect, float cx, float cy, float r,
+                     float angle, bool large, bool hover);
+// Frees both layers (the skirt first); the next DrawLayeredKnob makes them again.
+void ReleaseKnobLayers(KnobLayers& layers);
+
+}  // namespace ostrel
