@@ -69,7 +69,7 @@ VOLUME = {
     'Trance Gate': 0.946,
     'Pulse Train': 0.889,
     'Polyrhythm Chord': 0.501,
-    'Wind': 0.794,
+    'Wind': 0.825,
     'Surf': 1.0,
     'Gunfire': 1.0,
     'Rain': 0.876,

@@ -126,7 +126,7 @@ R("Ural Strings", "Poly: saws at 8' and 4', VCO II gently wavering, slow attack:
   "rate=.6 r1=2 w1=1 r2=3 w2=1 m2=.05 det=.02 x1=1 fa=.5 fd=.6 fs=.7 cut=.42 res=.1 fenv=.15 aa=.55 as=1 ar=.6 poly=1 spread=.5 pv=6")
 R("Cold Tundra", "Poly: pulse and triangle opening very slowly, VCO II wavering: a cold, bleak pad",
   "r1=2 w1=3 r2=2 w2=0 x1=.8 x2=1 fa=.7 fd=.8 fs=.3 cut=.3 res=.35 fenv=.25 aa=.7 as=1 ar=.75 poly=1 spread=.7 m2=.05 pv=6")
-R("Glass Choir", "Poly: triangles and squares through a resonant filter that follows the keys: a glassy choir",
+R("Glass Choir", "Poly: triangles and squares through a resonant filter, VCO II wavering: a glassy choir",
   "r1=3 w1=0 r2=2 w2=2 x1=1 x2=.6 fd=.6 fs=.5 cut=.45 res=.55 fenv=.15 aa=.55 as=1 ar=.6 poly=1 spread=.5 m2=.04 pv=6")
 R("Aurora", "Poly: a saw pad whose filter a slow modulator and a long envelope keep moving, spread wide",
   "rate=.2 r1=2 w1=1 r2=3 w2=1 det=.02 fa=.7 fd=.8 fs=.4 cut=.3 res=.45 fmod=.2 fenv=.3 aa=.6 as=1 ar=.7 poly=1 spread=.8 m2=.06 pv=6")
@@ -142,7 +142,7 @@ R("Iron Curtain", "Poly: dark 16' and 8' saws opening over seconds, VCO II waver
   "r1=1 w1=1 r2=2 w2=1 det=.05 fa=.75 fd=.8 fs=.5 cut=.22 res=.5 fenv=.35 aa=.65 as=1 ar=.7 poly=1 spread=.6 m2=.05 pv=6")
 
 # KEYS
-R("Plucked Wire", "Narrow pulse with a fast filter decay that follows the keys: a bright plucked string",
+R("Plucked Wire", "Narrow pulse with a fast filter decay, velocity on brightness: a bright plucked string",
   "r1=2 w1=4 r2=3 w2=1 det=.01 x1=1 x2=.5 cut=.35 res=.45 fenv=.55 ad=.5 as=0 ar=.4 vf=.4")
 R("Balalaika", "Periodic amplifier and filter envelopes re-pluck held notes of saw and pulse: tremolo picking",
   "r1=3 w1=1 r2=3 w2=3 det=.015 cut=.35 res=.3 fenv=.5 ad=.38 as=0 apm=1 fpm=1 fd=.38")
@@ -152,7 +152,7 @@ R("E-Piano Sketch", "Poly: a lightly FM'd triangle that decays away, velocity on
   "r1=2 w1=0 fm=.2 r2=3 w2=0 x1=1 x2=.3 fd=.55 cut=.45 res=.1 fenv=.3 ad=.75 as=0 ar=.45 poly=1 vf=.3 va=.7 spread=.3 pv=6")
 R("Harpsichord Duo", "2-voice: narrow pulses at 8' and 4' with quick decays: a two-part harpsichord",
   "voices=1 r1=2 w1=4 r2=3 w2=4 cut=.5 res=.3 fenv=.5 ad=.45 as=0 vf=.3")
-R("Marimba Block", "Poly: triangles with short decays and a resonant knock that follows the keys: wooden mallets",
+R("Marimba Block", "Poly: triangles with short decays and a resonant knock: wooden mallets",
   "r1=2 w1=0 r2=4 w2=0 x1=1 x2=.25 fd=.25 cut=.3 res=.45 fenv=.35 ad=.4 as=0 poly=1 vf=.4 pv=6")
 R("Music Box", "Poly: high triangles with long decays and steady pitch: a music box",
   "r1=3 w1=0 r2=4 w2=0 x1=1 x2=.2 fd=.45 cut=.6 res=.2 fenv=.2 ad=.6 as=0 ar=.5 poly=1 spread=.4 drift=0 pv=6")
@@ -178,8 +178,8 @@ R("Polyrhythm Chord", "Poly: periodic filter and amplifier envelopes at differen
   "r1=2 w1=1 r2=2 w2=2 x1=1 x2=.8 fd=.55 fpm=1 cut=.3 res=.4 fenv=.45 ad=.42 as=0 apm=1 poly=1 spread=.6")
 
 # FX
-R("Wind", "ВКЛ. latched: noise through a resonant band-pass that a slow random modulator sweeps: wind",
-  "rate=.15 shape=2 x1=0 x2=0 nz=1 cut=.45 res=.7 bp=1 fmod=.35 fenv=0 aa=.6 as=1 ar=.6 hold=1")
+R("Wind", "ВКЛ. latched: noise through a resonant band-pass that a slow triangle modulator sweeps: wind",
+  "rate=.1 shape=0 x1=0 x2=0 nz=1 cut=.45 res=.7 bp=1 fmod=.35 fenv=0 aa=.6 as=1 ar=.6 hold=1")
 R("Surf", "ВКЛ. latched: noise through a low-pass that a slow triangle opens and closes: waves on a shore",
   "rate=.2 shape=0 x1=0 x2=0 nz=1 cut=.4 res=.3 fmod=.45 fenv=.1 aa=.5 as=1 ar=.6 hold=1")
 R("Gunfire", "Band-passed noise bursts repeated by a periodic amplifier envelope, driven hard: gunfire",
@@ -296,7 +296,7 @@ R("Glitch Gate", "Periodic gating of filter and level, fast sample and hold on p
   "rate=.85 shape=3 r1=2 w1=3 m1=.3 x1=1 x2=.5 cut=.45 res=.5 fmod=.3 fenv=.2 ad=.3 as=0 apm=1 fpm=1 fd=.3")
 R("Sample & Hold Robot", "Sample and hold jumps a resonant filter over an FM buzz: robotic chatter",
   "rate=.7 shape=3 r1=1 w1=1 fm=.4 r2=2 w2=2 x1=1 x2=.4 cut=.35 res=.7 fmod=.5 fenv=.1 as=1")
-R("Radio Static Intro", "ВКЛ. latched: band-passed noise under a random modulator with a faint tone: radio static",
+R("Radio Static Intro", "ВКЛ. latched: band-passed noise, the noise modulator on the filter, a faint tone: radio static",
   "rate=.9 shape=2 r1=3 w1=0 x1=.3 x2=0 nz=.9 cut=.6 res=.6 bp=1 fmod=.4 fenv=0 as=1 ar=.4 hold=1 aa=.3")
 R("Doom Drone", "ВКЛ. latched: two 32' saws beating, driven, a slow filter movement: a doom drone",
   "rate=.2 r1=0 w1=1 r2=0 w2=1 det=.04 cut=.2 res=.5 fmod=.2 fenv=0 as=1 ar=.7 hold=1 drive=1 aa=.5", True)
@@ -452,7 +452,7 @@ R("Broken Gong", "Heavy FM from an off-tune square with a very long decay: a cra
   "r1=1 w1=0 fm=.8 r2=2 w2=2 det=.41 x1=1 x2=.2 fd=.8 fs=0 cut=.5 res=.3 fenv=.3 ad=.85 as=0 ar=.75")
 R("Tin Foil", "Narrow pulses FM'd out of tune through a high band-pass: crinkling tin foil",
   "r1=3 w1=4 fm=.7 r2=4 w2=4 det=.23 x1=1 x2=.4 fd=.3 fs=0 cut=.75 res=.4 bp=1 fenv=.2 ad=.35 as=0 ar=.3")
-R("Static Tongue", "FM buzz and noise through a band-pass that a random modulator licks around",
+R("Static Tongue", "FM buzz and noise through a band-pass roughened by the noise modulator",
   "rate=.8 shape=2 r1=2 w1=1 fm=.6 r2=1 w2=2 x2=0 nz=.4 cut=.5 res=.6 bp=1 fmod=.4 fenv=.2 as=1 ar=.2")
 R("Interval Metal", "Two squares a whole tone apart through a resonant band-pass, driven: clanging metal intervals",
   "r1=2 w1=2 r2=2 w2=2 det=.5 x1=1 x2=.8 fd=.5 fs=.2 cut=.45 res=.5 fenv=.4 ad=.6 as=.5 ar=.4 drive=1 bp=1")
@@ -482,7 +482,7 @@ R("Vowel Chatter", "A fast periodic filter envelope and sample and hold on a rin
   "rate=.75 shape=3 r1=2 w1=1 x1=1 x2=.6 fd=.4 fs=0 fpm=1 cut=.4 res=.75 bp=1 fmod=.3 fenv=.4 as=1 ar=.2")
 R("Throat Singer", "A band-pass near ringing over 16' saw and pulse, slowly moving: overtone singing",
   "rate=.15 r1=1 w1=1 r2=1 w2=3 det=.01 cut=.45 res=.9 bp=1 fmod=.15 fenv=0 aa=.3 as=1 ar=.4")
-R("Ember Crackle", "Band-passed noise clicked by a fast periodic envelope and a random modulator on the level: embers",
+R("Ember Crackle", "Band-passed noise clicked by a fast periodic envelope, the noise modulator on the level: embers",
   "rate=.8 shape=2 x1=0 x2=0 nz=1 fd=.1 cut=.55 res=.5 fenv=.2 ad=.3 as=0 apm=1 amod=.8 bp=1")
 R("Geiger", "Very short periodic noise clicks through a band-pass that sample and hold scatters: a Geiger counter",
   "rate=.95 shape=3 x1=0 x2=0 nz=1 cut=.5 res=.4 bp=1 fmod=.6 fenv=0 ad=.35 as=0 apm=1")
@@ -532,7 +532,7 @@ R("Chainsaw Rip", "Driven saw and pulse with FM and beating: a ripping chainsaw"
   "r1=1 w1=1 fm=.5 r2=1 w2=3 det=.08 fd=.5 fs=.5 cut=.45 res=.4 fenv=.3 as=1 ar=.15 drive=1")
 R("Starved Spits", "Noise and narrow pulse spitting from a periodic filter envelope, sample and hold on the filter",
   "rate=.85 shape=3 r1=2 w1=4 x1=.5 x2=0 nz=.6 cut=.4 res=.5 fmod=.4 fenv=.3 as=.7 fpm=1 fd=.35 bp=1 ad=.3")
-R("Tape Interference", "A noise modulator jitters VCO I, with drift and hiss through a band-pass: tape interference",
+R("Tape Interference", "The noise modulator jitters VCO I, with drift and hiss through a band-pass: tape interference",
   "rate=.85 shape=2 r1=2 w1=1 m1=.15 r2=2 w2=3 x1=1 x2=.6 nz=.3 fd=.5 fs=.4 cut=.55 res=.4 bp=1 fenv=.2 as=1 ar=.3 drift=.9")
 R("Feedback Array", "ВНЕШ. up on two squares: the output feeds back into a resonant, driven filter and screams",
   "r1=2 w1=2 r2=3 w2=2 det=.1 x1=.6 x2=.5 ext=.85 fd=.5 fs=.5 cut=.5 res=.65 fenv=.2 as=1 ar=.4 drive=.9")
