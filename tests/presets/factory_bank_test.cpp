@@ -315,9 +315,10 @@ TEST(FactoryBank, LoadedSoundHoldsEveryStoredValue) {
   const FactoryPreset* bank = Bank();
   for (int i = 0; i < kFactoryPresetCount; ++i) {
     const Patch p = FactoryPresetPatch(bank[i]);
+    // A -1..1 value may move by an ulp through its normalised form, as on a real load.
     for (const FactoryPresetValue& v : bank[i].values)
-      EXPECT_EQ(PatchFieldValue(p, v.param), v.value) << bank[i].name << " "
-                                                     << GetParamInfo(v.param).name;
+      EXPECT_NEAR(PatchFieldValue(p, v.param), v.value, 1e-15)
+          << bank[i].name << " " << GetParamInfo(v.param).name;
   }
 }
 
