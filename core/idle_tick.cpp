@@ -132,6 +132,7 @@ void SyncEditorControls(Ostrel& plug) {
 // nothing may escape.
 void Ostrel::TickIdle() {
   try {
+    FinishGeneration();
     TickPendingOpen(*this);
     TickPendingRebuild(*this);
     TickHeldKeys(*this);
