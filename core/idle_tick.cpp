@@ -62,11 +62,25 @@ void TickPendingOpen(Ostrel& plug) {
   OpenNow(kind, text);
 }
 
+// The settings an editor's panel was drawn with.
+void RememberBuildSettings(Ostrel& plug) {
+  plug.EditorBuiltLatin = LatinLettering;
+  plug.EditorBuiltTheme = ThemeSetting;
+}
+
+// The lettering and theme are process-wide but a rebuild request names one instance: another
+// open editor finds out here that its panel shows old settings.
+bool BuiltWithOldSettings(const Ostrel& plug) {
+  return plug.EditorBuiltLatin != LatinLettering || plug.EditorBuiltTheme != ThemeSetting;
+}
+
 void TickPendingRebuild(Ostrel& plug) {
-  if (PendingRebuild != &plug || !plug.EditorIsOpen()) return;
-  PendingRebuild = nullptr;
+  if (!plug.EditorIsOpen()) return;
+  if (PendingRebuild != &plug && !BuiltWithOldSettings(plug)) return;
+  if (PendingRebuild == &plug) PendingRebuild = nullptr;
   iplug::IEditorControls* editor = plug.EditorControls();
   if (editor == nullptr) return;
+  RememberBuildSettings(plug);
   editor->RemoveEveryControl();
   plug.RunLayoutHook();
   plug.PushAllParamsToControls();
@@ -143,6 +157,7 @@ void Ostrel::TickIdle() {
 
 // UI thread: the editor was created and laid out.
 void Ostrel::HandleEditorOpened() {
+  RememberBuildSettings(*this);
   PushAllParamsToControls();
   SyncEditorControls(*this);
 }

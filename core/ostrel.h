@@ -13,6 +13,7 @@
 #include "core/gen_driver.h"
 #include "core/idle_tick.h"
 #include "core/params.h"
+#include "core/undo_state.h"
 #include "engine/meters.h"
 #include "engine/patch.h"
 #include "engine/synth_engine.h"
@@ -57,7 +58,7 @@ struct ScopeRing {
   uint32_t writePosition = 0;
 };
 
-class Ostrel final : public iplug::IPlugVST3 {
+class Ostrel final : public iplug::IPlugVST3, public UndoAvailability {
  public:
   Ostrel();
   ~Ostrel() override;
@@ -79,6 +80,9 @@ class Ostrel final : public iplug::IPlugVST3 {
   void HandleEditorOpened() override;
   void HandleEditorClosing() override;
   void TickIdle() override;
+  // UI thread: what the undo and redo buttons show.
+  bool HasUndoStep() const override { return !UndoStack.empty(); }
+  bool HasRedoStep() const override { return !RedoStack.empty(); }
   // UI thread: a control's edits, grouped into undo steps (core/undo_history.cpp).
   void BeginEditGesture(int paramIdx) override;
   void SetParamFromEditor(int paramIdx, double normalised) override;
@@ -143,6 +147,8 @@ class Ostrel final : public iplug::IPlugVST3 {
   MeterSnapshot PublishedMeters;           // audio thread writes under MeterSequence
   MeterSnapshot MeterSnapshotCopy;         // UI thread
   double LastSnapshotCopyTime = -1.0;      // steady-clock seconds
+  bool EditorBuiltLatin = false;           // UI thread: the open editor's lettering and theme
+  int32_t EditorBuiltTheme = 0;
   std::atomic<uint32_t> MeterSequence{0};  // odd while the audio thread writes
   CpuMeter Cpu{};
   LoudnessMeter Loudness{};

@@ -373,8 +373,12 @@ void IGraphics::OnMouseMove(float x, float y, const MouseMods& mods) {
   mLastX = x;
   mLastY = y;
   if (mCaptured != nullptr) {
-    if (dx != 0.f || dy != 0.f) mCaptured->DragBy(x, y, dx, dy, mods);
-    return;
+    if (mods.left || mods.right) {
+      if (dx != 0.f || dy != 0.f) mCaptured->DragBy(x, y, dx, dy, mods);
+      return;
+    }
+    // No button is held any more: the release went somewhere else and will never come.
+    ReleaseMouseCapture();
   }
   if (dx == 0.f && dy == 0.f && mHovered != nullptr) return;
   UpdateHover(x, y, mods);

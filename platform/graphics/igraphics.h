@@ -140,7 +140,8 @@ class IGraphics : public ICanvas, public IEditorControls {
   // ---- Input from the window or a test, in editor units; `timeSeconds` on any steady clock ----
   void OnMouseDown(float x, float y, const MouseMods& mods, double timeSeconds);
   void OnMouseUp(float x, float y, const MouseMods& mods);
-  // Motion: a drag while a control holds the capture, else hover.
+  // Motion: a drag while a control holds the capture, else hover. A motion with no button held
+  // while a control holds the capture lets go of it first: its release was lost.
   void OnMouseMove(float x, float y, const MouseMods& mods);
   void OnMouseOut();
   void OnMouseWheel(float x, float y, const MouseMods& mods, float delta);

@@ -399,7 +399,15 @@ void X11Window::HandleEvent(void* event) {
       XRefreshKeyboardMapping(&ev.xmapping);
       break;
     case LeaveNotify:
+      // The implicit grab of a press ended without a release (the window went away under the
+      // pointer, or another client grabbed it): the release will never come.
+      if (ev.xcrossing.mode == NotifyUngrab || ev.xcrossing.mode == NotifyGrab)
+        graphics_.ReleaseMouseCapture();
       if (ev.xcrossing.mode == NotifyNormal && !cursorLocked_) graphics_.OnMouseOut();
+      break;
+    case UnmapNotify:
+      // An unmapped window gets no release for a press it holds.
+      graphics_.ReleaseMouseCapture();
       break;
     case KeyPress:
     case KeyRelease: {

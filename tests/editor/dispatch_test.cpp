@@ -259,9 +259,10 @@ TEST(Dispatch, KeysGoToThePointerControlThenTheHandlerThenBackToTheHost) {
 // The capture mend: however a held capture ends, the control hears its release and the edit
 // gesture closes.
 TEST(Dispatch, DroppedCaptureStillReleasesTheControlAndClosesTheGesture) {
-  enum class Drop { IdleTick, RemoveEvery, RemoveCaptured, Close, Destroy };
-  for (Drop drop :
-       {Drop::IdleTick, Drop::RemoveEvery, Drop::RemoveCaptured, Drop::Close, Drop::Destroy}) {
+  // A motion with no button held means the release went elsewhere (the window lost the grab).
+  enum class Drop { IdleTick, RemoveEvery, RemoveCaptured, Close, Destroy, ButtonlessMotion };
+  for (Drop drop : {Drop::IdleTick, Drop::RemoveEvery, Drop::RemoveCaptured, Drop::Close,
+                    Drop::Destroy, Drop::ButtonlessMotion}) {
     Scene s;
     s.h->Press(60, 60);
     s.h->G().OnMouseMove(70, 40, EditorHarness::Left());
@@ -282,6 +283,9 @@ TEST(Dispatch, DroppedCaptureStillReleasesTheControlAndClosesTheGesture) {
         break;
       case Drop::Destroy:
         s.h->DestroyGraphics();
+        break;
+      case Drop::ButtonlessMotion:
+        s.h->G().OnMouseMove(70, 40, MouseMods{});
         break;
     }
     EXPECT_TRUE(s.Has("mid release 70 40")) << static_cast<int>(drop);

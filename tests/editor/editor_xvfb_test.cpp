@@ -7,13 +7,16 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "editor/layout.h"
 #include "tests/support/built_bundle.h"
+#include "tests/support/xvfb_server.h"
 #include "platform/graphics/igraphics.h"
 #include "platform/graphics/plug_view.h"
 #include "platform/plug/iparam.h"
@@ -32,49 +35,6 @@ namespace {
 using ostrel::host::EditorSession;
 using ostrel::host::HostInstance;
 using ostrel::host::HostModule;
-
-// An Xvfb server of our own on a free display, for the whole test program.
-class XvfbServer {
- public:
-  // Xvfb picks a free display itself and tells us its number, so parallel tests never share.
-  bool Start() {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1200x24", "-nolisten",
-             "tcp", "-noreset", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    if (pid_ < 0) {
-      close(fds[0]);
-      return false;
-    }
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) {
-      Stop();
-      return false;
-    }
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-    return true;
-  }
-  void Stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-  ~XvfbServer() { Stop(); }
-
- private:
-  pid_t pid_ = -1;
-};
 
 // One server for the whole program, stopped at exit; settings go to a scratch profile.
 bool XvfbUp() {
@@ -134,6 +94,15 @@ class EditorInXvfb : public ::testing::Test {
   }
 
   void PointerTo(int x, int y) { ::ostrel::test::PointerTo(test_, *session_, x, y); }
+  // The editor's own window, the one child of the host's window; 0 when not exactly one.
+  Window EditorWindow() {
+    Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(test_, session_->Window().Id(), &root, &parent, &children, &count)) return 0;
+    const Window child = count == 1 ? children[0] : 0;
+    if (children != nullptr) XFree(children);
+    return child;
+  }
   void Button(bool down) { ::ostrel::test::Button(test_, *session_, down); }
 
   std::unique_ptr<HostModule> module_;
@@ -178,12 +147,8 @@ TEST_F(EditorInXvfb, EmbeddedEditorDrawsWhatTheOffscreenEditorDraws) {
 
 TEST_F(EditorInXvfb, ChildWindowAnnouncesItselfMappedAndUsesTheHostsRunLoop) {
   Display* d = test_;
-  Window root, parent, *children = nullptr;
-  unsigned int count = 0;
-  ASSERT_TRUE(XQueryTree(d, session_->Window().Id(), &root, &parent, &children, &count));
-  ASSERT_EQ(count, 1u);
-  const Window child = children[0];
-  XFree(children);
+  const Window child = EditorWindow();
+  ASSERT_NE(child, 0u);
   Atom type;
   int format;
   unsigned long items, after;
@@ -239,6 +204,85 @@ TEST_F(EditorInXvfb, DISABLED_ClickingThePowerButtonChangesItsParameter) {
   for (const auto& c : instance_->Handler().calls)
     performed = performed || (c.what == "perform" && c.id == 50);
   EXPECT_TRUE(performed);
+}
+
+// The centre of the layout's control on `param`, found off-screen; false when it has none.
+bool ControlCentre(int param, int& x, int& y) {
+  bool found = false;
+  EditorHarness offscreen(
+      [](iplug::igraphics::IGraphics& g) { BuildEditorLayout(g.GetDelegate(), g); }, 1.f, 55);
+  offscreen.G().ForEachControlOfParam(param, [&](iplug::igraphics::IControl& c) {
+    if (found) return;
+    found = true;
+    x = static_cast<int>(c.Bounds().MW());
+    y = static_cast<int>(c.Bounds().MH());
+  });
+  return found;
+}
+
+TEST_F(EditorInXvfb, DraggingCutoffUpFortyPixelsIsOneGestureRisingFromItsDefault) {
+  constexpr int kCutoff = 25;
+  int x = 0, y = 0;
+  if (!ControlCentre(kCutoff, x, y)) GTEST_SKIP() << "the layout has no Cutoff knob yet";
+  session_->Loop().RunFor(0.2);
+  instance_->Handler().calls.clear();
+  PointerTo(x, y);
+  Button(true);
+  // The pointer is held in place while the knob turns: each move is 10 pixels up from there.
+  for (int i = 0; i < 4; ++i) PointerTo(x, y - 10);
+  Button(false);
+  session_->Loop().RunFor(0.1);
+  int begins = 0, ends = 0;
+  std::vector<double> performed;
+  for (const auto& c : instance_->Handler().calls) {
+    if (c.id != kCutoff) continue;
+    begins += c.what == "begin" ? 1 : 0;
+    ends += c.what == "end" ? 1 : 0;
+    if (c.what == "perform") performed.push_back(c.value);
+  }
+  EXPECT_EQ(begins, 1);
+  EXPECT_EQ(ends, 1);
+  ASSERT_FALSE(performed.empty());
+  for (size_t i = 1; i < performed.size(); ++i) EXPECT_GE(performed[i], performed[i - 1]);
+  EXPECT_GT(performed.front(), 0.55);
+  EXPECT_NEAR(performed.back(), 0.81, 0.015);
+}
+
+// The loudest sample of the next `blocks` blocks of 512 frames.
+double PeakOfBlocks(HostInstance& instance, int blocks) {
+  std::vector<double> left(512), right(512);
+  double peak = 0.0;
+  for (int b = 0; b < blocks; ++b) {
+    instance.Process(512, left.data(), right.data());
+    for (double v : left) peak = std::max(peak, std::fabs(v));
+  }
+  return peak;
+}
+
+// The on-screen keyboard's middle C at 100 %: the lower half of the eleventh white key.
+constexpr int kMiddleCX = 623;
+constexpr int kMiddleCY = 630;
+
+TEST_F(EditorInXvfb, APressedKeySoundsAndIsReleasedWhenTheHostUnmapsTheEditor) {
+  session_->Loop().RunFor(0.2);
+  PeakOfBlocks(*instance_, 2);
+  PointerTo(kMiddleCX, kMiddleCY);
+  Button(true);
+  const double held = PeakOfBlocks(*instance_, 4);
+  ASSERT_GT(held, 0.01) << "the key sounds";
+  // The host hides the editor mid-press: the release never reaches the editor.
+  const Window child = EditorWindow();
+  ASSERT_NE(child, 0u);
+  XUnmapWindow(test_, child);
+  XFlush(test_);
+  session_->Loop().RunFor(0.1);
+  Button(false);
+  // Two seconds on, the released voice has died away; a held one would still sound.
+  PeakOfBlocks(*instance_, 180);
+  EXPECT_LT(PeakOfBlocks(*instance_, 4), held * 0.01);
+  XMapWindow(test_, child);
+  XFlush(test_);
+  session_->Loop().RunFor(0.1);
 }
 
 TEST(ViewInXvfb, AttachingToAWindowThatDoesNotExistFailsCleanly) {

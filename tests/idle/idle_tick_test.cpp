@@ -22,6 +22,7 @@
 #include "platform/os/steady_clock.h"
 #include "tests/editor/test_controls.h"
 #include "tests/graphics/pixel_probe.h"
+#include "tests/support/scratch_profile.h"
 
 namespace {
 
@@ -147,13 +148,7 @@ struct Opened {
 class IdleTick : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* saved = std::getenv("USERPROFILE");
-    savedProfile_ = saved != nullptr ? saved : "";
-    char pattern[] = "/tmp/ostrel-idle-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    profile_ = pattern;
-    setenv("USERPROFILE", profile_.c_str(), 1);
-    ostrel::ResetSettingsForTest();
+    profile_ = std::make_unique<ostrel::test::ScratchProfile>();
     ostrel::PendingOpen = {};
     ostrel::PendingRebuild = nullptr;
     ostrel::SetDeferredOpener([this](DeferredOpenKind kind, const std::string& text) {
@@ -167,19 +162,14 @@ class IdleTick : public ::testing::Test {
     ostrel::SetDeferredOpener({});
     ostrel::PendingOpen = {};
     ostrel::PendingRebuild = nullptr;
-    setenv("USERPROFILE", savedProfile_.c_str(), 1);
-    ostrel::ResetSettingsForTest();
-    std::error_code ignored;
-    fs::remove_all(profile_, ignored);
+    profile_.reset();
   }
 
-  fs::path UiConfigPath() const {
-    return fs::path(profile_) / "Documents" / "Quillworks Ostrel" / "ui.cfg";
-  }
+  fs::path UiConfigPath() const { return profile_->UiConfigPath(); }
 
   std::vector<Opened> opened_;
   std::vector<Instance*> watched_;  // instances whose capture the recorder checks
-  std::string profile_, savedProfile_;
+  std::unique_ptr<ostrel::test::ScratchProfile> profile_;
 };
 
 // ---- Deferred opens ----

@@ -1,0 +1,149 @@
+// Editor benchmarks: the built bundle's editor opened in our editor host under Xvfb (from the
+// view's attach to its first presented frame) at 100 and 200 %, an instance created through the
+// built module's factory, and a repaint of the open rear panel at 200 % off-screen.
+//
+// Run from the build tree: OSTREL_BUILD_DIR=build/release build/release/bench/bench_editor
+#include <benchmark/benchmark.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "core/control_tags.h"
+#include "core/ostrel.h"
+#include "core/settings.h"
+#include "editor/header_actions.h"
+#include "module/plugin_entry.h"
+#include "platform/graphics/igraphics.h"
+#include "tests/support/built_bundle.h"
+#include "tests/support/xvfb_server.h"
+#include "tools/editor-host/editor_host.h"
+#include "tools/host/plugin_host.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using ostrel::host::EditorSession;
+using ostrel::host::HostInstance;
+using ostrel::host::HostModule;
+
+// A scratch profile (so no user's "ui.cfg" decides the scale) and an X server of our own.
+bool Environment() {
+  static ostrel::test::XvfbServer server;
+  static const bool up = [] {
+    char tmpl[] = "/tmp/ostrel-bench-home-XXXXXX";
+    if (mkdtemp(tmpl) == nullptr) return false;
+    setenv("HOME", tmpl, 1);
+    setenv("USERPROFILE", tmpl, 1);
+    return server.Start();
+  }();
+  return up;
+}
+
+struct Bundle {
+  std::unique_ptr<HostModule> module;
+  Steinberg::PClassInfo2 info{};
+  std::string error;
+  Bundle() {
+    module = HostModule::Load(ostrel::test::BuiltBundlePath(), error);
+    if (module && !module->FirstAudioClass(info)) module.reset();
+  }
+};
+
+Bundle& TheBundle() {
+  static Bundle bundle;
+  return bundle;
+}
+
+void BM_CreateInstance(benchmark::State& state) {
+  Bundle& b = TheBundle();
+  if (!b.module) {
+    state.SkipWithError(b.error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    std::string error;
+    const auto start = Clock::now();
+    auto instance = HostInstance::Create(*b.module, b.info.cid, error);
+    const auto end = Clock::now();
+    if (!instance) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+  }
+}
+BENCHMARK(BM_CreateInstance)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Leaves the module's editor scale at `percent`: the host sizes the open editor, and closing it
+// keeps that scale for the next open.
+bool SetEditorScale(HostInstance& instance, int percent) {
+  std::string error;
+  auto session = EditorSession::Open(instance, error);
+  if (!session) return false;
+  Steinberg::ViewRect r(0, 0, 1488 * percent / 100, 680 * percent / 100);
+  session->View()->onSize(&r);
+  session->Close();
+  return true;
+}
+
+void BM_OpenEditor(benchmark::State& state) {
+  const int percent = static_cast<int>(state.range(0));
+  Bundle& b = TheBundle();
+  if (!Environment() || !b.module) {
+    state.SkipWithError("no X server or no bundle");
+    return;
+  }
+  std::string error;
+  auto instance = HostInstance::Create(*b.module, b.info.cid, error);
+  if (!instance || !instance->Prepare(48000.0, 512, false) ||
+      !SetEditorScale(*instance, percent)) {
+    state.SkipWithError("the editor did not open");
+    return;
+  }
+  int width = 0;
+  for (auto _ : state) {
+    // The view's attach lays the editor out and presents its first frame before it returns.
+    const auto start = Clock::now();
+    auto session = EditorSession::Open(*instance, error);
+    const auto end = Clock::now();
+    if (!session) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    width = session->Window().Width();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    session->Close();
+  }
+  state.counters["width"] = width;
+}
+BENCHMARK(BM_OpenEditor)->Arg(100)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The open rear panel repainted at 200 %, off-screen on an instance in this process.
+void BM_RearPanelRepaint(benchmark::State& state) {
+  Environment();
+  ostrel::Ostrel* plug = new ostrel::Ostrel();
+  ostrel::InstallEditorHooks(*plug);
+  ostrel::UiScale = 2.f;
+  iplug::igraphics::IGraphics* g = plug->OpenEditor();
+  if (g == nullptr) {
+    state.SkipWithError("no editor");
+    plug->release();
+    return;
+  }
+  ostrel::ToggleRearPanel(*g);
+  g->TickFrame();
+  iplug::igraphics::IControl* rear = g->ControlByTag(ostrel::TagRearPanel);
+  for (auto _ : state) {
+    rear->MarkDirty(false);
+    benchmark::DoNotOptimize(g->TickFrame());
+  }
+  delete plug->CloseEditor();
+  plug->release();
+}
+BENCHMARK(BM_RearPanelRepaint)->Unit(benchmark::kMillisecond);
+
+}  // namespace
