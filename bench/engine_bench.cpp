@@ -1,17 +1,22 @@
-// Rendering cost of the engine: real-time factor and nanoseconds per voice per host sample.
+// Rendering cost of the engine against the straightforward reference engine, cell by cell in
+// one run: real-time factor and nanoseconds per voice per host sample.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/denormals.h"
 #include "engine/key_assign.h"
 #include "engine/render.h"
 #include "engine/synth_engine.h"
+#include "tests/reference_engine/reference_engine.h"
 
 namespace ostrel {
 namespace {
 
 constexpr double kSampleRate = 48000.0;
+
+using RenderFunction = void (*)(SynthEngine&, double* const*, int32_t, int32_t);
 
 // A typical playing patch: poly pad with moving filter, modulation, drift and a little noise.
 Patch TypicalPatch() {
@@ -41,8 +46,9 @@ struct Setup {
   std::vector<double> left, right;
 };
 
-// args: sounding voices, oversampling factor, block size, patch (0 default, 1 typical).
-void StartPlaying(Setup& s, int voices, int factor, int block, int patchKind) {
+// Sounding voices, oversampling factor, block size, patch (0 default, 1 typical).
+void StartPlaying(Setup& s, RenderFunction render, int voices, int factor, int block,
+                  int patchKind) {
   Patch p = patchKind == 0 ? Patch{} : TypicalPatch();
   if (voices > 1) {
     p.polyMode = 1;
@@ -57,53 +63,79 @@ void StartPlaying(Setup& s, int voices, int factor, int block, int patchKind) {
   s.left.assign(static_cast<size_t>(block), 0.0);
   s.right.assign(static_cast<size_t>(block), 0.0);
   double* channels[2] = {s.left.data(), s.right.data()};
-  for (int i = 0; i < 48000 / block; ++i) RenderBlock(s.engine, channels, 2, block);  // settle
+  for (int i = 0; i < 48000 / block; ++i) render(s.engine, channels, 2, block);  // settle
 }
 
-void RenderBlocks(benchmark::State& state, Setup& s, int block) {
+void RenderBlocks(benchmark::State& state, Setup& s, RenderFunction render, int block) {
   double* channels[2] = {s.left.data(), s.right.data()};
   for (auto _ : state) {
     ApplyPatch(s.engine, s.engine.patch);
-    RenderBlock(s.engine, channels, 2, block);
+    render(s.engine, channels, 2, block);
     benchmark::DoNotOptimize(s.left.data());
     benchmark::ClobberMemory();
   }
+  state.counters["rtf"] =
+      benchmark::Counter(block / kSampleRate, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_Voices(benchmark::State& state) {
+void Voices(benchmark::State& state, RenderFunction render, int voices, int factor, int block,
+            int patchKind) {
   ScopedDenormalsOff denormals;
-  const int voices = static_cast<int>(state.range(0));
-  const int factor = static_cast<int>(state.range(1));
-  const int block = static_cast<int>(state.range(2));
   Setup s;
-  StartPlaying(s, voices, factor, block, static_cast<int>(state.range(3)));
+  StartPlaying(s, render, voices, factor, block, patchKind);
   if (CountSoundingVoices(s.engine) != voices) {
     state.SkipWithError("voices not sounding");
     return;
   }
-  RenderBlocks(state, s, block);
-  state.counters["rtf"] =
-      benchmark::Counter(block / kSampleRate, benchmark::Counter::kIsIterationInvariantRate);
+  RenderBlocks(state, s, render, block);
   // Seconds per voice per host sample (printed with an SI prefix: "n" is nanoseconds).
   state.counters["per_voice_sample"] = benchmark::Counter(
       static_cast<double>(block) * voices,
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_Voices)
-    ->ArgNames({"voices", "factor", "block", "typical"})
-    ->ArgsProduct({{1, 2, 4, 8}, {4, 8}, {64, 512}, {0, 1}});
 
-void BM_Silent(benchmark::State& state) {
+void Silent(benchmark::State& state, RenderFunction render, int factor, int block) {
   ScopedDenormalsOff denormals;
-  const int factor = static_cast<int>(state.range(0));
-  const int block = static_cast<int>(state.range(1));
   Setup s;
-  StartPlaying(s, 0, factor, block, 0);
-  RenderBlocks(state, s, block);
-  state.counters["rtf"] =
-      benchmark::Counter(block / kSampleRate, benchmark::Counter::kIsIterationInvariantRate);
+  StartPlaying(s, render, 0, factor, block, 0);
+  RenderBlocks(state, s, render, block);
 }
-BENCHMARK(BM_Silent)->ArgNames({"factor", "block"})->ArgsProduct({{4, 8}, {64, 512}});
+
+struct Engine {
+  const char* name;
+  RenderFunction render;
+};
+constexpr Engine kEngines[] = {{"reference", &reference::RenderBlock}, {"fast", &RenderBlock}};
+
+// Each cell runs the reference and then the engine, so load changes on the machine reach both.
+const bool kRegistered = [] {
+  for (int patchKind : {0, 1}) {
+    for (int factor : {4, 8}) {
+      for (int block : {64, 512}) {
+        for (int voices : {1, 2, 4, 8}) {
+          for (const Engine& e : kEngines) {
+            const std::string name = std::string("Voices/") + (patchKind ? "typical" : "default") +
+                                     "/factor:" + std::to_string(factor) +
+                                     "/block:" + std::to_string(block) +
+                                     "/voices:" + std::to_string(voices) + "/" + e.name;
+            benchmark::RegisterBenchmark(name.c_str(), Voices, e.render, voices, factor, block,
+                                         patchKind);
+          }
+        }
+      }
+    }
+  }
+  for (int factor : {4, 8}) {
+    for (int block : {64, 512}) {
+      for (const Engine& e : kEngines) {
+        const std::string name = std::string("Silent/factor:") + std::to_string(factor) +
+                                 "/block:" + std::to_string(block) + "/" + e.name;
+        benchmark::RegisterBenchmark(name.c_str(), Silent, e.render, factor, block);
+      }
+    }
+  }
+  return true;
+}();
 
 }  // namespace
 }  // namespace ostrel

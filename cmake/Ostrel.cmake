@@ -2,7 +2,12 @@
 
 # Sound results must not depend on the compiler fusing multiply and add.
 add_compile_options(-ffp-contract=off)
-add_compile_options(-Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+add_compile_options(-Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+# Warnings stop our own builds (tools/build.sh, CI); a plain build with another compiler's new
+# warnings still succeeds.
+if(OSTREL_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 if(OSTREL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

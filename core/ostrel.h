@@ -2,7 +2,6 @@
 #pragma once
 
 #include <atomic>
-#include <functional>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -128,8 +127,10 @@ class Ostrel final : public iplug::IPlugVST3, public UndoAvailability {
   Patch GenResult;                   // the worker writes it while running (1) only
   std::atomic<bool> GenCancel{false};  // raised by the destructor; the worker polls it
   GenThreadStarter StartGenWorker = StartGenWorkerThread;  // UI thread; tests replace it
-  SynthEngine Engine{};                   // audio thread once processing
-  bool EngineReady = false;               // false until the first ResetForPlayback
+  SynthEngine Engine{};  // audio thread once processing
+  // Written by ResetForPlayback (main thread, never while processing), read by the audio thread:
+  // silence until the engine has been set up once.
+  bool EngineReady = false;
   iplug::SortedMidiQueue MidiQueue{512};  // audio thread
   std::string PresetName;                 // UI thread
   ABSlot Slots[2];
@@ -152,7 +153,7 @@ class Ostrel final : public iplug::IPlugVST3, public UndoAvailability {
   std::atomic<uint32_t> MeterSequence{0};  // odd while the audio thread writes
   CpuMeter Cpu{};
   LoudnessMeter Loudness{};
-  ScopeRing Scope;
+  ScopeRing Scope;  // audio thread writes every block; the editor's scope display reads it
 };
 
 // The factory's one class record and the factory's own record, from the configuration record;

@@ -4,7 +4,6 @@
 
 #include "core/control_tags.h"
 #include "core/ostrel.h"
-#include "platform/graphics/igraphics.h"
 
 namespace ostrel {
 
@@ -44,10 +43,9 @@ void Ostrel::ApplySnapshot(const UndoSnapshot& snapshot) {
 }
 
 void Ostrel::RefreshUndoButtons() {
-  iplug::igraphics::IGraphics* ui = GetUI();
-  if (ui == nullptr) return;
-  for (const int tag : {TagUndo, TagRedo})
-    if (iplug::igraphics::IControl* button = ui->ControlByTag(tag)) button->MarkDirty(false);
+  iplug::IEditorControls* editor = EditorControls();
+  if (editor == nullptr) return;
+  for (const int tag : {TagUndo, TagRedo}) editor->MarkControlDirty(tag);
 }
 
 void Ostrel::StoreABSlot(int slot) {
@@ -57,23 +55,27 @@ void Ostrel::StoreABSlot(int slot) {
   target.filled = true;
 }
 
+namespace {
+
+// Undo and redo: the current values go onto `to` and the newest step of `from` is applied.
+// One entry moves between the stacks, so their total stays within the limit.
+void MoveStep(Ostrel& plug, std::vector<UndoSnapshot>& from, std::vector<UndoSnapshot>& to) {
+  if (from.empty()) return;
+  to.push_back(CurrentValues(plug));
+  const UndoSnapshot step = from.back();
+  from.pop_back();
+  plug.ApplySnapshot(step);
+  plug.RefreshUndoButtons();
+}
+
+}  // namespace
+
 void Ostrel::Undo() {
-  if (UndoStack.empty()) return;
-  RedoStack.push_back(CurrentValues(*this));
-  const UndoSnapshot step = UndoStack.back();
-  UndoStack.pop_back();
-  ApplySnapshot(step);
-  RefreshUndoButtons();
+  MoveStep(*this, UndoStack, RedoStack);
 }
 
 void Ostrel::Redo() {
-  if (RedoStack.empty()) return;
-  // Undo and redo move one step between the stacks, so the total stays within the limit.
-  UndoStack.push_back(CurrentValues(*this));
-  const UndoSnapshot step = RedoStack.back();
-  RedoStack.pop_back();
-  ApplySnapshot(step);
-  RefreshUndoButtons();
+  MoveStep(*this, RedoStack, UndoStack);
 }
 
 void Ostrel::SelectSlot(int32_t value) {

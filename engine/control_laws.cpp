@@ -7,9 +7,54 @@
 namespace ostrel {
 
 namespace {
+
 double Clamp01(double x) {
   return std::clamp(x, 0.0, 1.0);
 }
+
+constexpr double kOutputLevelCurve = 1.7;  // level = knob^1.7
+
+constexpr double kGlideTauBaseSeconds = 0.002;  // time constant at "Glide" 0
+constexpr double kGlideTauSpan = 300.0;         // ... times 300^glide
+
+constexpr double kTuneSemitones = 2.0;          // "Tune" at +-1
+constexpr double kVco2DetuneSemitones = 4.0;    // "VCO II Detune" at +-1
+constexpr double kGainSmoothingSeconds = 0.01;  // output and poly gain glide, 10 ms
+
+// Resonance r: feedback 2 (1 - (1 - r)^1.5) + 0.4 r^6, 0 to 2.4; the filter oscillates past 2.
+constexpr double kFeedbackBase = 2.0;
+constexpr double kFeedbackCurve = 1.5;
+constexpr double kFeedbackTop = 0.4;
+constexpr double kResonanceTopCurve = 6.0;  // r^6: only the last part of the knob
+// Cutoff rises with resonance by 2^(4/3 r^6) octaves.
+constexpr double kResonanceCutoffOctaves = 4.0 / 3.0;
+
+constexpr double kDriveMin = 0.6;   // filter drive gain at "Filter Drive" 0
+constexpr double kDriveSpan = 2.4;  // ... plus this at 1
+
+constexpr double kDriftSemitones = 0.4;    // "Drift" at 1, calibrated
+constexpr double kWideDriftFactor = 4.0;   // "Drift Range" wide
+constexpr double kColdDriftFactor = 3.0;   // a cold unit drifts up to 4 times as far
+constexpr double kDriftRateCalibrated = 0.00005;  // per host sample
+constexpr double kDriftRateWide = 0.00012;        // per host sample
+constexpr double kWarmUpSeconds = 90.0;           // cold-start time constant
+
+constexpr int32_t kFirstUnit = 1;
+constexpr int32_t kLastUnit = 12;
+constexpr double kScaleErrorSemitones = 0.08;  // per octave away from note 60
+constexpr double kSemitonesPerOctave = 12.0;
+constexpr double kVco1OffsetSemitones = 0.06;
+constexpr double kVco2OffsetSemitones = 0.14;
+constexpr double kVco1ColdSemitones = -0.35;  // a cold VCO I runs flat
+constexpr double kVco2ColdSemitones = 0.2;    // a cold VCO II runs sharp
+constexpr double kCutoffToleranceOctaves = 0.25;
+
+constexpr double kNoiseMix = 2.7;     // noise level at "Mix Noise" 1
+constexpr double kExternalMix = 2.5;  // external channel level at "Mix Ext" 1
+constexpr double kNoiseFloor = 0.0002;  // hiss that starts a self-oscillating filter
+constexpr double kFmOctaves = 2.5;      // per unit of VCO II output at "VCO I FM" 1
+constexpr double kPitchModSemitones = 24.0;  // per unit of modulator output at "Mod" 1
+
 }  // namespace
 
 double LfoRateHz(double lfoRate) {
@@ -19,7 +64,7 @@ double LfoRateHz(double lfoRate) {
 
 double OutputLevelTarget(const Patch& patch) {
   if (patch.powerOff) return 0.0;
-  return std::pow(patch.output == 0 ? patch.phones : patch.volume, 1.7);
+  return std::pow(patch.output == 0 ? patch.phones : patch.volume, kOutputLevelCurve);
 }
 
 double PolyGainTarget(const Patch& patch) {
@@ -27,7 +72,8 @@ double PolyGainTarget(const Patch& patch) {
 }
 
 double WarmFactor(const Patch& patch, double warmupClockSeconds) {
-  return patch.warmUp > 0.0 ? patch.warmUp * std::exp(-warmupClockSeconds / 90.0) : 0.0;
+  return patch.warmUp > 0.0 ? patch.warmUp * std::exp(-warmupClockSeconds / kWarmUpSeconds)
+                            : 0.0;
 }
 
 ControlValues DeriveControls(const SynthEngine& engine, double warmFactor) {
@@ -39,14 +85,14 @@ ControlValues DeriveControls(const SynthEngine& engine, double warmFactor) {
   c.modStep = c.modFrequencyHz / sr;
 
   if (GlideOn(p)) {
-    const double tau = 0.002 * std::pow(300.0, p.glide);
+    const double tau = kGlideTauBaseSeconds * std::pow(kGlideTauSpan, p.glide);
     c.glideCoef = 1.0 - std::exp(-1.0 / (sr * tau));
   } else {
     c.glideCoef = 1.0;
   }
 
-  c.commonPitchOffset = p.bendRange * engine.pitchBend + 2.0 * p.tune;
-  c.vco2Detune = 4.0 * p.vco2Detune;
+  c.commonPitchOffset = p.bendRange * engine.pitchBend + kTuneSemitones * p.tune;
+  c.vco2Detune = kVco2DetuneSemitones * p.vco2Detune;
   c.outputLevelTarget = OutputLevelTarget(p);
 
   c.attackSecondsVcf = kAttackLaw.At(Clamp01(p.vcfAttack));
@@ -58,40 +104,44 @@ ControlValues DeriveControls(const SynthEngine& engine, double warmFactor) {
 
   c.voicesInUse = VoicesInUse(p);
   c.polyGainTarget = PolyGainTarget(p);
-  c.gainSmoothingCoef = 1.0 - std::exp(-1.0 / (0.01 * sr));
+  c.gainSmoothingCoef = 1.0 - std::exp(-1.0 / (kGainSmoothingSeconds * sr));
 
   const double r = Clamp01(p.resonance);
-  c.resonanceK = 2.0 * (1.0 - std::pow(1.0 - r, 1.5)) + 0.4 * std::pow(r, 6.0);
-  c.resonanceCutoffFactor = std::pow(2.0, 4.0 / 3.0 * std::pow(r, 6.0));
-  c.driveGain = 0.6 + 2.4 * p.filterDrive;
+  c.resonanceK = kFeedbackBase * (1.0 - std::pow(1.0 - r, kFeedbackCurve)) +
+                 kFeedbackTop * std::pow(r, kResonanceTopCurve);
+  c.resonanceCutoffFactor =
+      std::pow(2.0, kResonanceCutoffOctaves * std::pow(r, kResonanceTopCurve));
+  c.driveGain = kDriveMin + kDriveSpan * p.filterDrive;
   c.spread = Clamp01(p.stereoSpread);
 
   const bool wide = p.driftRange != 0;
   c.warmFactor = warmFactor;
-  c.driftDepth = p.drift * 0.4 * (wide ? 4.0 : 1.0) * (1.0 + 3.0 * warmFactor);
-  c.driftRate = wide ? 0.00012 : 0.00005;
+  c.driftDepth = p.drift * kDriftSemitones * (wide ? kWideDriftFactor : 1.0) *
+                 (1.0 + kColdDriftFactor * warmFactor);
+  c.driftRate = wide ? kDriftRateWide : kDriftRateCalibrated;
 
-  c.tolerances = ComputeUnitTolerances(std::clamp(p.unit, 1, 12));
+  c.tolerances = ComputeUnitTolerances(std::clamp(p.unit, kFirstUnit, kLastUnit));
   const double u = Clamp01(p.uncalibrated);
-  const double* t = c.tolerances.t;
+  const UnitTolerances& t = c.tolerances;
   c.uncalibrated = u;
-  c.vco1ScaleError = u * t[2] * 0.08 / 12.0;
-  c.vco1Offset = u * t[0] * 0.06;
-  c.vco2ScaleError = u * t[3] * 0.08 / 12.0;
-  c.vco2Offset = u * t[1] * 0.14;
-  c.vco1WarmOffset = -0.35 * warmFactor;
-  c.vco2WarmOffset = 0.2 * warmFactor;
+  c.vco1ScaleError = u * t.vco1Scale * kScaleErrorSemitones / kSemitonesPerOctave;
+  c.vco1Offset = u * t.vco1Offset * kVco1OffsetSemitones;
+  c.vco2ScaleError = u * t.vco2Scale * kScaleErrorSemitones / kSemitonesPerOctave;
+  c.vco2Offset = u * t.vco2Offset * kVco2OffsetSemitones;
+  c.vco1WarmOffset = kVco1ColdSemitones * warmFactor;
+  c.vco2WarmOffset = kVco2ColdSemitones * warmFactor;
 
-  c.baseCutoffHz = kCutoffHzLaw.At(p.cutoff) * std::pow(2.0, 0.25 * u * t[4]);
+  c.baseCutoffHz =
+      kCutoffHzLaw.At(p.cutoff) * std::pow(2.0, kCutoffToleranceOctaves * u * t.cutoff);
 
   c.mixVco1 = p.mixVco1 * p.mixVco1;
   c.mixVco2 = p.mixVco2 * p.mixVco2;
-  c.mixNoise = 2.7 * (p.mixNoise * p.mixNoise);
-  c.mixExt = 2.5 * (p.mixExt * p.mixExt);
-  c.noiseSourceLevel = c.mixNoise + 0.0002;
-  c.fmDepthOctaves = 2.5 * (p.vco1Fm * p.vco1Fm);
-  c.vco1ModSemitones = 24.0 * (p.vco1Mod * p.vco1Mod);
-  c.vco2ModSemitones = 24.0 * (p.vco2Mod * p.vco2Mod);
+  c.mixNoise = kNoiseMix * (p.mixNoise * p.mixNoise);
+  c.mixExt = kExternalMix * (p.mixExt * p.mixExt);
+  c.noiseSourceLevel = c.mixNoise + kNoiseFloor;
+  c.fmDepthOctaves = kFmOctaves * (p.vco1Fm * p.vco1Fm);
+  c.vco1ModSemitones = kPitchModSemitones * (p.vco1Mod * p.vco1Mod);
+  c.vco2ModSemitones = kPitchModSemitones * (p.vco2Mod * p.vco2Mod);
   c.cutoffEnvAmount = p.vcfEnv * p.vcfEnv;
   c.cutoffModAmount = p.vcfMod * p.vcfMod;
   c.vibrato = p.wheelToVibrato > 0.0;

@@ -81,33 +81,19 @@ double DecimateTwoToOne(HalfbandDecimator& dec, double first, double second) {
   return out;
 }
 
-void FinishHostSampleBeforeLevel(SynthEngine& engine, double& left, double& right) {
-  auto& f = engine.frame;
-  auto& dec = engine.decimators;
-  const int32_t factor = engine.oversamplingFactor;
-  constexpr int kRight = kMaxOversampling;
+namespace {
 
-  // The instrument's own sound, before decimation and level, one host sample late.
-  const double x = f[factor - 1] + f[kRight + factor - 1];
+// The instrument's own sound, before decimation and level, one host sample late.
+void UpdateExternalFeedback(SynthEngine& engine, double x) {
   const double y = x - engine.feedbackDcPrevIn + engine.dcBlockerCoef * engine.feedbackDcOut;
   engine.feedbackDcPrevIn = x;
   engine.feedbackDcOut = y;
-  engine.externalFeedback = std::tanh(0.4 * y);
+  // tanh(+-0) is +-0: a settled blocker skips the call.
+  engine.externalFeedback = y == 0.0 ? 0.4 * y : std::tanh(0.4 * y);
+}
 
-  if (factor == 8) {
-    for (int i = 0; i < 4; ++i) f[i] = DecimateTwoToOne(dec[0], f[2 * i], f[2 * i + 1]);
-    for (int i = 0; i < 4; ++i) {
-      f[kRight + i] = DecimateTwoToOne(dec[1], f[kRight + 2 * i], f[kRight + 2 * i + 1]);
-    }
-  }
-  const double a = DecimateTwoToOne(dec[2], f[0], f[1]);
-  const double b = DecimateTwoToOne(dec[2], f[2], f[3]);
-  const double c = DecimateTwoToOne(dec[4], f[kRight + 0], f[kRight + 1]);
-  const double e = DecimateTwoToOne(dec[4], f[kRight + 2], f[kRight + 3]);
-  const double l = DecimateTwoToOne(dec[3], a, b);
-  const double r = DecimateTwoToOne(dec[5], c, e);
-  f.fill(0.0);
-
+// Low-pass and DC blockers of one decimated host sample.
+void RunOutputFilters(SynthEngine& engine, double l, double r, double& left, double& right) {
   engine.outputLowpassLeft += (l - engine.outputLowpassLeft) * engine.outputLowpassCoef;
   engine.outputLowpassRight += (r - engine.outputLowpassRight) * engine.outputLowpassCoef;
 
@@ -124,6 +110,38 @@ void FinishHostSampleBeforeLevel(SynthEngine& engine, double& left, double& righ
   right = yr;
 }
 
+// Write index after `calls` more decimations of two samples each.
+int32_t AdvancedWriteIndex(int32_t index, int64_t calls) {
+  const int64_t moved = (index - 2 * (calls % kHalfbandTaps)) % kHalfbandTaps;
+  return static_cast<int32_t>(moved < 0 ? moved + kHalfbandTaps : moved);
+}
+
+}  // namespace
+
+void FinishHostSampleBeforeLevel(SynthEngine& engine, double& left, double& right) {
+  auto& f = engine.frame;
+  auto& dec = engine.decimators;
+  const int32_t factor = engine.oversamplingFactor;
+  constexpr int kRight = kMaxOversampling;
+
+  UpdateExternalFeedback(engine, f[factor - 1] + f[kRight + factor - 1]);
+
+  if (factor == 8) {
+    for (int i = 0; i < 4; ++i) f[i] = DecimateTwoToOne(dec[0], f[2 * i], f[2 * i + 1]);
+    for (int i = 0; i < 4; ++i) {
+      f[kRight + i] = DecimateTwoToOne(dec[1], f[kRight + 2 * i], f[kRight + 2 * i + 1]);
+    }
+  }
+  const double a = DecimateTwoToOne(dec[2], f[0], f[1]);
+  const double b = DecimateTwoToOne(dec[2], f[2], f[3]);
+  const double c = DecimateTwoToOne(dec[4], f[kRight + 0], f[kRight + 1]);
+  const double e = DecimateTwoToOne(dec[4], f[kRight + 2], f[kRight + 3]);
+  const double l = DecimateTwoToOne(dec[3], a, b);
+  const double r = DecimateTwoToOne(dec[5], c, e);
+  f.fill(0.0);
+  RunOutputFilters(engine, l, r, left, right);
+}
+
 double OutputLevelSample(double beforeLevel, double gain) {
   return SoftClip(beforeLevel * gain * 0.8);
 }
@@ -134,6 +152,36 @@ void FinishHostSample(SynthEngine& engine, double& left, double& right) {
   FinishHostSampleBeforeLevel(engine, yl, yr);
   left = OutputLevelSample(yl, engine.outputGain);
   right = OutputLevelSample(yr, engine.outputGain);
+}
+
+bool DecimationIsSilent(const SynthEngine& engine) {
+  for (double v : engine.frame) {
+    if (v != 0.0) return false;
+  }
+  for (const HalfbandDecimator& decimator : engine.decimators) {
+    for (double v : decimator.ring) {
+      if (v != 0.0) return false;
+    }
+  }
+  return true;
+}
+
+void FinishSilentHostSampleBeforeLevel(SynthEngine& engine, double& left, double& right) {
+  UpdateExternalFeedback(engine, 0.0);
+  RunOutputFilters(engine, 0.0, 0.0, left, right);
+}
+
+void AdvanceSilentDecimators(SynthEngine& engine, int32_t hostSamples) {
+  auto& dec = engine.decimators;
+  const int64_t n = hostSamples;
+  if (engine.oversamplingFactor == 8) {
+    dec[0].writeIndex = AdvancedWriteIndex(dec[0].writeIndex, 4 * n);
+    dec[1].writeIndex = AdvancedWriteIndex(dec[1].writeIndex, 4 * n);
+  }
+  dec[2].writeIndex = AdvancedWriteIndex(dec[2].writeIndex, 2 * n);
+  dec[4].writeIndex = AdvancedWriteIndex(dec[4].writeIndex, 2 * n);
+  dec[3].writeIndex = AdvancedWriteIndex(dec[3].writeIndex, n);
+  dec[5].writeIndex = AdvancedWriteIndex(dec[5].writeIndex, n);
 }
 
 }  // namespace ostrel

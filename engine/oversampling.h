@@ -30,4 +30,13 @@ void FinishHostSampleBeforeLevel(SynthEngine& engine, double& left, double& righ
 // The level and the soft clip on one such sample; gain is the smoothed output gain.
 double OutputLevelSample(double beforeLevel, double gain);
 
+// The frame and every decimator ring hold only zeros: while nothing is added, every decimated
+// sample is exactly 0 and the rings stay as they are.
+bool DecimationIsSilent(const SynthEngine& engine);
+// FinishHostSampleBeforeLevel while DecimationIsSilent and no voice sounds: the same feedback
+// and output filters on the exact zeros the decimators would give, without running them.
+void FinishSilentHostSampleBeforeLevel(SynthEngine& engine, double& left, double& right);
+// Moves the write indices as that many host samples of decimation would have.
+void AdvanceSilentDecimators(SynthEngine& engine, int32_t hostSamples);
+
 }  // namespace ostrel

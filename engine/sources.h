@@ -1,6 +1,7 @@
 // Sound sources: the band-limited oscillators, the modulator and the oscillator pitch law.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/synth_engine.h"
@@ -17,6 +18,7 @@ double NoteToOscillatorHz(double note);
 // Next output sample of one oscillator. wave 0 triangle, 1 saw, 2 square, 3 pulse, 4 narrow
 // pulse (other values clamped to 0..4); increment in cycles per oversampled sample, clamped to
 // 1e-7..0.45 so the oscillator never stops or aliases past 0.45 of the oversampled rate.
+// Inline: the voices call it at the oversampled rate.
 double TickBlepOscillator(BlepOscillator& osc, int32_t wave, double increment,
                           double sawSmoothingCoef, double pulseSmoothingCoef);
 
@@ -24,5 +26,72 @@ double TickBlepOscillator(BlepOscillator& osc, int32_t wave, double increment,
 // (bipolar except "Square (up)", which is 0..1). Draws from the engine's sequence for the
 // noise and sample-and-hold shapes.
 double TickModulator(SynthEngine& engine, double modStep);
+
+namespace oscillator_detail {
+
+inline constexpr double kPulseWidths[5] = {0.0, 0.0, 0.45, 0.2, 0.088};
+inline constexpr double kWaveGains[5] = {0.835, 1.0, 0.816, 1.088, 1.24};
+inline constexpr double kTrianglePeak = 0.52;
+
+// PolyBLEP residual for a unit step at phase 0.
+inline double Blep(double x, double dt) {
+  if (x < dt) {
+    const double t = x / dt;
+    return 2.0 * t - t * t - 1.0;
+  }
+  if (x > 1.0 - dt) {
+    const double t = (x - 1.0) / dt;
+    return t * t + 2.0 * t + 1.0;
+  }
+  return 0.0;
+}
+
+// PolyBLAMP residual for a unit slope change at phase 0.
+inline double Blamp(double x, double dt) {
+  if (x < dt) {
+    const double t = x / dt - 1.0;
+    return -(t * t * t) / 3.0;
+  }
+  if (x > 1.0 - dt) {
+    const double t = (x - 1.0) / dt + 1.0;
+    return t * t * t / 3.0;
+  }
+  return 0.0;
+}
+
+}  // namespace oscillator_detail
+
+inline double TickBlepOscillator(BlepOscillator& osc, int32_t wave, double increment,
+                          double sawSmoothingCoef, double pulseSmoothingCoef) {
+  wave = std::clamp(wave, 0, 4);
+  const double p = osc.phase;
+  const double dt = std::clamp(increment, 0.0000001, 0.45);
+  double value;
+  double coef;
+  if (wave == 0) {
+    double r =
+        p < oscillator_detail::kTrianglePeak ? 2.0 * p / oscillator_detail::kTrianglePeak - 1.0 : 1.0 - 2.0 * (p - oscillator_detail::kTrianglePeak) / 0.48;
+    double q = p - oscillator_detail::kTrianglePeak;
+    if (q < 0.0) q += 1.0;
+    r += (oscillator_detail::Blamp(p, dt) - oscillator_detail::Blamp(q, dt)) * dt * 4.006410256410256;  // 1/0.52 + 1/0.48
+    value = r * (1.0 - 0.14 * (r * r)) / 0.86 + 0.12 * (r * r - 1.0 / 3.0);
+    coef = 1.0;
+  } else if (wave == 1) {
+    value = 2.0 * p - 1.0 - oscillator_detail::Blep(p, dt);
+    coef = sawSmoothingCoef;
+  } else {
+    const double w = oscillator_detail::kPulseWidths[wave];
+    const double naive = p < w ? 1.0 : -1.0;
+    double q = p + 1.0 - w;
+    if (q >= 1.0) q -= 1.0;
+    value = naive + oscillator_detail::Blep(p, dt) - oscillator_detail::Blep(q, dt) - (2.0 * w - 1.0);
+    coef = pulseSmoothingCoef;
+  }
+  double next = p + dt;
+  if (next >= 1.0) next -= 1.0;
+  osc.phase = next;
+  osc.smoothed += (value - osc.smoothed) * coef;
+  return osc.smoothed * oscillator_detail::kWaveGains[wave];
+}
 
 }  // namespace ostrel

@@ -98,9 +98,9 @@ UnitTolerances ComputeUnitTolerances(int32_t unit) {
   };
   for (int i = 0; i < 4; ++i) mix();
   UnitTolerances tolerances;
-  for (double& t : tolerances.t) {
+  for (double UnitTolerances::*field : kUnitToleranceOrder) {
     mix();
-    t = static_cast<double>(h >> 8) * (1.0 / 16777216.0) * 2.0 - 1.0;
+    tolerances.*field = static_cast<double>(h >> 8) * (1.0 / 16777216.0) * 2.0 - 1.0;
   }
   return tolerances;
 }

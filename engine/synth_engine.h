@@ -66,9 +66,18 @@ struct HalfbandDecimator {
   int32_t writeIndex = 0;
 };
 
+// One physical unit's deviations, each in [-1, 1), in the order the unit's hash draws them.
 struct UnitTolerances {
-  double t[5] = {0.0, 0.0, 0.0, 0.0, 0.0};  // each in [-1, 1)
+  double vco1Offset = 0.0;  // VCO I tuning offset
+  double vco2Offset = 0.0;  // VCO II tuning offset
+  double vco1Scale = 0.0;   // VCO I scale error away from note 60
+  double vco2Scale = 0.0;   // VCO II scale error away from note 60
+  double cutoff = 0.0;      // base cutoff offset
 };
+// The fields in their draw order.
+inline constexpr double UnitTolerances::*kUnitToleranceOrder[5] = {
+    &UnitTolerances::vco1Offset, &UnitTolerances::vco2Offset, &UnitTolerances::vco1Scale,
+    &UnitTolerances::vco2Scale, &UnitTolerances::cutoff};
 
 // One complete instrument. Plain data: copying an engine copies its whole sound state.
 // Driven by one thread at a time; nothing in it is shared or atomic.

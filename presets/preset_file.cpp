@@ -2,6 +2,7 @@
 #include "presets/preset_file.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/os/files.h"
@@ -21,13 +22,27 @@ int64_t TrailerBytes(const std::string& text) {
   return text.empty() ? 0 : kTrailerHeaderBytes + static_cast<int64_t>(text.size());
 }
 
+// The size of an open file, read by seeking to its end; -1 when the seek fails.
+int64_t FileSize(std::FILE* file) {
+  if (fseeko(file, 0, SEEK_END) != 0) return -1;
+  return static_cast<int64_t>(ftello(file));
+}
+
+bool ReadAt(std::FILE* file, int64_t offset, void* data, int64_t size) {
+  return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0 &&
+         std::fread(data, 1, static_cast<size_t>(size), file) == static_cast<size_t>(size);
+}
+
 // Reads the last min(size, 600) bytes of the file into tail; 0 when the file is not a readable
-// regular file or the read comes short.
+// regular file or the read comes short. One read serves both trailers.
 int64_t ReadTail(const char* path, uint8_t (&tail)[kTrailerSearchBytes]) {
-  iplug::RegularFileReader file;
-  if (!file.Open(path)) return 0;
-  const int64_t n = std::min<int64_t>(file.SizeBytes(), kTrailerSearchBytes);
-  return file.ReadAt(file.SizeBytes() - n, tail, n) ? n : 0;
+  std::FILE* file = iplug::OpenUtf8PathFile(path, "rb");
+  if (file == nullptr) return 0;
+  const int64_t size = FileSize(file);
+  const int64_t n = std::min<int64_t>(size, kTrailerSearchBytes);
+  const bool read = size >= 0 && ReadAt(file, size - n, tail, n);
+  std::fclose(file);
+  return read ? n : 0;
 }
 
 }  // namespace
@@ -74,14 +89,17 @@ bool WritePresetFile(const char* path, const iplug::IByteChunk& chunk,
 
 bool ReadPresetFile(const char* path, iplug::IByteChunk& body) {
   body.Clear();
-  iplug::RegularFileReader file;
-  if (!file.Open(path) || file.SizeBytes() > kPresetFileMaxBytes) return false;
-  body.Resize(file.SizeBytes());
-  if (!file.ReadAt(0, body.Data(), body.Size())) {
-    body.Clear();
-    return false;
+  std::FILE* file = iplug::OpenUtf8PathFile(path, "rb");
+  if (file == nullptr) return false;
+  const int64_t size = FileSize(file);
+  bool read = size >= 0 && size <= kPresetFileMaxBytes;
+  if (read) {
+    body.Resize(size);
+    read = ReadAt(file, 0, body.Data(), size);
   }
-  return true;
+  std::fclose(file);
+  if (!read) body.Clear();
+  return read;
 }
 
 }  // namespace ostrel

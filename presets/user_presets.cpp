@@ -37,6 +37,11 @@ bool IsPlainName(std::string_view name) {
   return true;
 }
 
+// "<presets folder>/User", empty when there is no usable documents folder.
+std::string UserFolderPath() {
+  return DocumentPath("Presets/User", PathKind::kFolder);
+}
+
 }  // namespace
 
 const std::vector<std::string>& UserCategories() {
@@ -88,7 +93,8 @@ void ScanPresetFolder(UserPresetStore& store, const std::string& folderPath,
 void RescanUserPresets(UserPresetStore& store) {
   store.presets.clear();
   store.folders.clear();
-  ScanPresetFolder(store, std::string(GetPresetsFolder()) + "/User", std::string(), true);
+  const std::string user = UserFolderPath();
+  if (!user.empty()) ScanPresetFolder(store, user, std::string(), true);
   std::sort(store.folders.begin(), store.folders.end(),
             [](const std::string& a, const std::string& b) { return ComparePresetText(a, b) < 0; });
   std::sort(store.presets.begin(), store.presets.end(),
@@ -112,7 +118,9 @@ int FindUserPresetByName(const UserPresetStore& store, std::string_view name) {
 }
 
 bool IsUserPresetSavePath(std::string_view path) {
-  const std::string user = std::string(GetPresetsFolder()) + "/User/";
+  const std::string folder = UserFolderPath();
+  if (folder.empty()) return false;
+  const std::string user = folder + "/";
   if (path.size() <= user.size() || path.substr(0, user.size()) != user) return false;
   std::string_view rest = path.substr(user.size());
   if (rest.size() <= kPresetExtension.size() ||
@@ -127,8 +135,10 @@ bool IsUserPresetSavePath(std::string_view path) {
 void EnsurePresetFolders() {
   CreateDocumentsFolder();
   const std::string presets = GetPresetsFolder();
+  const std::string user = UserFolderPath();
+  if (presets.empty() || user.empty()) return;
   iplug::CreateFolderUtf8(presets.c_str());
-  iplug::CreateFolderUtf8((presets + "/User").c_str());
+  iplug::CreateFolderUtf8(user.c_str());
 }
 
 }  // namespace ostrel

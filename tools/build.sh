@@ -8,5 +8,5 @@ case "$kind" in
   asan)    flags=(-DCMAKE_BUILD_TYPE=Debug -DOSTREL_SANITIZE=ON -DOSTREL_BUILD_BENCH=OFF) ;;
   *) echo "usage: $0 release|asan" >&2; exit 2 ;;
 esac
-cmake -S "$root" -B "$root/build/$kind" -G Ninja "${flags[@]}" >/dev/null
+cmake -S "$root" -B "$root/build/$kind" -G Ninja -DOSTREL_WERROR=ON "${flags[@]}" >/dev/null
 cmake --build "$root/build/$kind" -j "$(nproc)"

@@ -1,6 +1,6 @@
 // The drawing canvas: shapes, paths, text, gradients, images and cached layers over cairo.
 //
-// Units. Every call takes editor units (the 1488 x 680 base editor, x right, y down). The canvas
+// Units. Every call takes editor units (the editor's base size, x right, y down). The canvas
 // owns the editor scale (editor units -> device pixels) and the target: a cairo ARGB32 image
 // surface of ceil(width x scale) x ceil(height x scale) pixels.
 //
@@ -267,8 +267,9 @@ class ICanvas {
 // The editor's fixed fallback face for glyphs a font lacks.
 inline constexpr const char* kFallbackFontFile = "DejaVuSans.ttf";
 
-// The folder the fonts are read from: set by SetFontFolder, else ../Resources next to the loaded
-// module, else $OSTREL_BUILD_DIR/Ostrel.vst3/Contents/Resources. Ends without a slash.
+// The folder the fonts are read from: set by SetFontFolder, else the loaded module's bundle's
+// Resources folder (ModuleResourcesPath), else that of the bundle in $OSTREL_BUILD_DIR (the
+// build tree, for its test programs), else ".". Ends without a slash.
 std::string FontFolder();
 // Overrides the font folder for the whole process (empty restores the search). UI thread.
 void SetFontFolder(std::string folder);

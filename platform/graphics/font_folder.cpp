@@ -1,11 +1,14 @@
-// Where the font files live: beside the loaded module in the bundle, or in the build tree.
-#include <dlfcn.h>
+// Where the font files live: in the loaded module's bundle, or in the build tree's bundle.
+#include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/canvas.h"
+#include "platform/os/module_path.h"
 
 namespace iplug::igraphics {
 namespace {
@@ -20,20 +23,28 @@ bool IsDirectory(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string ParentOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+std::string ModuleResources() {
+  std::string folder = ModuleResourcesPath();
+  if (!folder.empty()) folder.pop_back();  // the trailing '/'
+  return !folder.empty() && IsDirectory(folder) ? folder : std::string();
 }
 
-// Contents/x86_64-linux/Ostrel.so -> Contents/Resources.
-std::string ModuleResources() {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&ModuleResources), &info) == 0 || info.dli_fname == nullptr) {
-    return {};
+// The Resources folder of the first bundle ("*.vst3", by name) in `build` with one.
+std::string BuildTreeResources(const std::string& build) {
+  DIR* dir = opendir(build.c_str());
+  if (dir == nullptr) return {};
+  std::vector<std::string> bundles;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.size() > 5 && name.compare(name.size() - 5, 5, ".vst3") == 0) bundles.push_back(name);
   }
-  const std::string folder = ParentOf(ParentOf(info.dli_fname)) + "/Resources";
-  return IsDirectory(folder) ? folder : std::string();
+  closedir(dir);
+  std::sort(bundles.begin(), bundles.end());
+  for (const std::string& bundle : bundles) {
+    const std::string folder = build + "/" + bundle + "/Contents/Resources";
+    if (IsDirectory(folder)) return folder;
+  }
+  return {};
 }
 
 }  // namespace
@@ -42,7 +53,7 @@ std::string FontFolder() {
   if (!FolderOverride().empty()) return FolderOverride();
   if (std::string module = ModuleResources(); !module.empty()) return module;
   if (const char* build = std::getenv("OSTREL_BUILD_DIR"); build != nullptr && *build != 0) {
-    return std::string(build) + "/Ostrel.vst3/Contents/Resources";
+    if (std::string built = BuildTreeResources(build); !built.empty()) return built;
   }
   return ".";
 }

@@ -11,6 +11,10 @@
 namespace iplug::igraphics {
 namespace {
 
+// The view's size before it opens when the delegate declares none (SetEditorSize).
+constexpr int kUndeclaredEditorWidth = 400;
+constexpr int kUndeclaredEditorHeight = 300;
+
 using Steinberg::kResultFalse;
 using Steinberg::kResultTrue;
 using Steinberg::tresult;
@@ -202,7 +206,7 @@ tresult PlugView::onKeyUp(Steinberg::char16 key, Steinberg::int16 keyCode,
 
 tresult PlugView::getSize(Steinberg::ViewRect* size) {
   if (size == nullptr) return Steinberg::kInvalidArgument;
-  int w = 1488, h = 680;
+  int w = kUndeclaredEditorWidth, h = kUndeclaredEditorHeight;
   if (graphics_ != nullptr) {
     w = graphics_->TargetPixelWidth();
     h = graphics_->TargetPixelHeight();

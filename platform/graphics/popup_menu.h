@@ -7,7 +7,7 @@
 // The control lays the menu out inside the editor (below its anchor, above when it does not
 // fit, kept within the editor; submenus beside their item), fades it in over painted frames,
 // highlights the item under the pointer, opens submenus on hover or press and reports the choice
-// on release. It draws through the virtual Draw* slots, which a style (OstrelPopupMenu)
+// on release. It draws through the virtual Draw* slots, which a style (the editor's own)
 // overrides.
 #pragma once
 

@@ -184,40 +184,4 @@ bool ReplaceFileUtf8(const char* path, const void* data, int64_t size) {
   return true;
 }
 
-bool RegularFileReader::Open(const char* path) {
-  Close();
-  if (!UsablePath(path)) return false;
-  // Non-blocking, so opening a FIFO returns at once instead of waiting for a writer.
-  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return false;
-  }
-  fd_ = fd;
-  sizeBytes_ = static_cast<int64_t>(st.st_size);
-  return true;
-}
-
-void RegularFileReader::Close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  sizeBytes_ = 0;
-}
-
-bool RegularFileReader::ReadAt(int64_t offset, void* data, int64_t size) const {
-  if (fd_ < 0 || offset < 0 || size < 0) return false;
-  auto* p = static_cast<uint8_t*>(data);
-  while (size > 0) {
-    const ssize_t got = ::pread(fd_, p, static_cast<size_t>(size), static_cast<off_t>(offset));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    p += got;
-    offset += got;
-    size -= got;
-  }
-  return true;
-}
-
 }  // namespace iplug

@@ -55,28 +55,4 @@ bool RemoveFileUtf8(const char* path);
 // at path stays as it was, and the result is false. The folder must exist.
 bool ReplaceFileUtf8(const char* path, const void* data, int64_t size);
 
-// An existing regular file opened for reading. The open never blocks and never reads what is
-// not a regular file: a FIFO, socket or device named like a document is refused after fstat.
-// Reads are positioned, so one open serves several of them. Not copyable.
-class RegularFileReader {
- public:
-  RegularFileReader() = default;
-  RegularFileReader(const RegularFileReader&) = delete;
-  RegularFileReader& operator=(const RegularFileReader&) = delete;
-  ~RegularFileReader() { Close(); }
-
-  // False (nothing open) unless path names a regular file that can be read.
-  bool Open(const char* path);
-  void Close();
-  bool IsOpen() const { return fd_ >= 0; }
-  // The size fstat gave at the open.
-  int64_t SizeBytes() const { return sizeBytes_; }
-  // Reads exactly `size` bytes at `offset`; false when fewer arrive.
-  bool ReadAt(int64_t offset, void* data, int64_t size) const;
-
- private:
-  int fd_ = -1;
-  int64_t sizeBytes_ = 0;
-};
-
 }  // namespace iplug

@@ -21,7 +21,7 @@ std::string ModuleResourcesPath() {
 }
 
 std::string BundleResourcesPathFor(const std::string& binary) {
-  // .../Contents/x86_64-linux/Ostrel.so -> .../Contents/Resources/
+  // .../Contents/x86_64-linux/<name>.so -> .../Contents/Resources/
   const auto slash = binary.rfind('/');
   if (slash == std::string::npos) return {};
   const std::string archDir = binary.substr(0, slash);

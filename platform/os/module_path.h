@@ -8,7 +8,8 @@ namespace iplug {
 // The path of the shared object that holds this code, empty when it cannot be found. Any thread.
 std::string ModuleBinaryPath();
 // The bundle's Contents/Resources folder with a trailing '/', found from the module's path
-// (Ostrel.vst3/Contents/x86_64-linux/Ostrel.so); empty when the module is not in a bundle.
+// (<name>.vst3/Contents/x86_64-linux/<name>.so); empty when the module is not in a bundle. The
+// one way to the bundle's resources.
 std::string ModuleResourcesPath();
 // The same for a given .so path.
 std::string BundleResourcesPathFor(const std::string& binaryPath);

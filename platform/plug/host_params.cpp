@@ -39,7 +39,7 @@ HostParam* HostParamContainer::At(int index) {
 }
 
 void HostParamContainer::AddUnit(UnitID id, UnitID parent, const char* name) {
-  HostUnit unit;
+  HostUnitRecord unit;
   unit.info.id = id;
   unit.info.parentUnitId = parent;
   Utf8ToUtf16Field(name, unit.info.name, 128);
@@ -47,7 +47,7 @@ void HostParamContainer::AddUnit(UnitID id, UnitID parent, const char* name) {
   units_.push_back(unit);
 }
 
-const HostUnit* HostParamContainer::UnitAt(int index) const {
+const HostUnitRecord* HostParamContainer::UnitAt(int index) const {
   return index >= 0 && index < UnitCount() ? &units_[static_cast<size_t>(index)] : nullptr;
 }
 
@@ -62,18 +62,15 @@ HostParam ConstructHostParam(ParamID id, const char* title, const char* units, i
   p.info.defaultNormalizedValue = defaultNormalised;
   p.info.unitId = unit;
   p.info.flags = flags;
-  p.normalised = defaultNormalised;
+  p.controllerValue = defaultNormalised;
   return p;
 }
 
 HostParam WrapParamForHost(const IParam& param, ParamID id, UnitID unit) {
   int32_t flags = ParameterInfo::kCanAutomate;
   if (param.Kind() == ParamKind::Enum) flags |= ParameterInfo::kIsList;
-  HostParam p =
-      ConstructHostParam(id, param.Name(), param.CurrentParamLabel(), param.HostStepCount(),
-                         param.ParamDefaultNormalised(), unit, flags);
-  p.normalised = param.NormalisedValue();
-  return p;
+  return ConstructHostParam(id, param.Name(), param.CurrentParamLabel(), param.HostStepCount(),
+                            param.ParamDefaultNormalised(), unit, flags);
 }
 
 }  // namespace iplug

@@ -10,13 +10,15 @@
 
 namespace iplug {
 
-// What the host reads for one parameter ID, and the last normalised value it was given.
+// What the host reads for one parameter ID. A framework parameter's value lives in its IParam
+// only; the others (the MIDI controllers) keep the last normalised value the host gave here.
 struct HostParam {
   Steinberg::Vst::ParameterInfo info{};
-  double normalised = 0.0;
+  double controllerValue = 0.0;
 };
 
-struct HostUnit {
+// What the host reads for one unit.
+struct HostUnitRecord {
   Steinberg::Vst::UnitInfo info{};
 };
 
@@ -35,12 +37,12 @@ class HostParamContainer {
 
   void AddUnit(Steinberg::Vst::UnitID id, Steinberg::Vst::UnitID parent, const char* name);
   int UnitCount() const { return static_cast<int>(units_.size()); }
-  const HostUnit* UnitAt(int index) const;
+  const HostUnitRecord* UnitAt(int index) const;
 
  private:
   std::vector<HostParam> params_;
   std::unordered_map<Steinberg::Vst::ParamID, size_t> byId_;
-  std::vector<HostUnit> units_;
+  std::vector<HostUnitRecord> units_;
 };
 
 // A host parameter record from its parts; texts are UTF-8, cut to fit.
@@ -48,7 +50,7 @@ HostParam ConstructHostParam(Steinberg::Vst::ParamID id, const char* title, cons
                              int stepCount, double defaultNormalised, Steinberg::Vst::UnitID unit,
                              int32_t flags);
 // The host's record of a framework parameter: name, unit label, step count, normalised default,
-// automatable (and a list when it is an enumeration); the value is its current value.
+// automatable (and a list when it is an enumeration).
 HostParam WrapParamForHost(const IParam& param, Steinberg::Vst::ParamID id,
                            Steinberg::Vst::UnitID unit);
 

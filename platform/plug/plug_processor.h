@@ -27,6 +27,8 @@ class IPlugProcessor {
 
   double SampleRate() const { return sampleRate_; }
   int BlockSize() const { return blockSize_; }
+  // True while the host renders faster than real time (export). Audio thread, or the main thread
+  // after setupProcessing.
   bool IsRenderingOffline() const { return renderingOffline_; }
   // Output channels the host connected in the current block (audio thread).
   int NOutChansConnected() const { return outChansConnected_; }
@@ -44,7 +46,7 @@ class IPlugProcessor {
 
   double sampleRate_ = 44100.0;
   int blockSize_ = 512;
-  bool renderingOffline_ = false;
+  bool renderingOffline_ = false;  // setupProcessing (main thread) and every process() (audio)
   int outChansConnected_ = 0;
   std::atomic<bool> bypassed_{false};  // audio thread from the host's changes, UI thread from state
   int latency_ = 0;

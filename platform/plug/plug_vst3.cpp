@@ -166,13 +166,8 @@ void IPlugVST3::EndHostEdit(int paramIdx) {
   if (handler_ != nullptr) handler_->endEdit(static_cast<ParamID>(paramIdx));
 }
 
-void IPlugVST3::SetHostParamObject(int paramIdx, double normalised) {
-  if (HostParam* p = FindHostParam(static_cast<ParamID>(paramIdx))) p->normalised = normalised;
-}
-
 void IPlugVST3::DirtyAllParamsFromEditor() {
   const bool grouped = handler2_ != nullptr && handler2_->startGroupEdit() == kResultOk;
-  SyncHostParamsFromValues();
   IPlugAPIBase::DirtyAllParamsFromEditor();
   if (grouped) handler2_->finishGroupEdit();
 }
@@ -255,16 +250,11 @@ tresult IPlugVST3::setState(IBStream* state) {
     int32_t bypass = 0;
     const bool haveBypass = chunk.Get(end, bypass);
     if (haveBypass) bypassed_ = bypass != 0;
-    SyncHostParamsFromValues();
     PushAllParamsToControls();
     return haveBypass ? kResultOk : kResultFalse;
   } catch (...) {
     return kOutOfMemory;
   }
-}
-
-void IPlugVST3::SyncHostParamsFromValues() {
-  for (int i = 0; i < NParams(); ++i) SetHostParamObject(i, GetParam(i)->NormalisedValue());
 }
 
 // ---- IAudioProcessor ----
@@ -452,9 +442,8 @@ tresult IPlugVST3::process(ProcessData& data) {
 // ---- IEditController ----
 
 tresult IPlugVST3::setComponentState(IBStream* state) {
-  // One object: the component state is already applied; only the host-side objects follow it.
+  // One object: the component state is already applied, and the parameters hold the only copy.
   if (state == nullptr) return kInvalidArgument;
-  SyncHostParamsFromValues();
   return kResultOk;
 }
 
@@ -530,7 +519,7 @@ ParamValue IPlugVST3::plainParamToNormalized(ParamID id, ParamValue plainValue) 
 ParamValue IPlugVST3::getParamNormalized(ParamID id) {
   if (id < static_cast<ParamID>(NParams()))
     return GetParam(static_cast<int>(id))->NormalisedValue();
-  if (const HostParam* p = FindHostParam(id)) return p->normalised;
+  if (const HostParam* p = FindHostParam(id)) return p->controllerValue;
   return 0.0;
 }
 
@@ -541,13 +530,12 @@ tresult IPlugVST3::setParamNormalized(ParamID id, ParamValue value) {
   if (id < static_cast<ParamID>(NParams())) {
     IParam* param = GetParam(static_cast<int>(id));
     param->SetParamValue(param->ParamUnitToValue(value));
-    if (hostParam != nullptr) hostParam->normalised = param->NormalisedValue();
     OnParamChangeUI(static_cast<int>(id), EParamSource::Host);
     PushParamToControls(static_cast<int>(id));
     return kResultOk;
   }
   if (hostParam == nullptr) return kInvalidArgument;
-  hostParam->normalised = value;
+  hostParam->controllerValue = value;
   return kResultOk;
 }
 
@@ -579,7 +567,7 @@ int32 IPlugVST3::getUnitCount() {
 }
 
 tresult IPlugVST3::getUnitInfo(int32 unitIndex, UnitInfo& info) {
-  const HostUnit* unit = HostParams().UnitAt(unitIndex);
+  const HostUnitRecord* unit = HostParams().UnitAt(unitIndex);
   if (unit == nullptr) return kInvalidArgument;
   info = unit->info;
   return kResultOk;

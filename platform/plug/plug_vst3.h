@@ -35,7 +35,6 @@ class IPlugVST3 : public IPlugAPIBase,
   void BeginHostEdit(int paramIdx) override;
   void InformHostParamValue(int paramIdx, double normalised) override;
   void EndHostEdit(int paramIdx) override;
-  void SetHostParamObject(int paramIdx, double normalised) override;
   void DirtyAllParamsFromEditor() override;
 
   // FUnknown, for every interface of the object.
@@ -120,7 +119,6 @@ class IPlugVST3 : public IPlugAPIBase,
   void DeliverEvents(Steinberg::Vst::IEventList* events, int nFrames);
   void Render(Steinberg::Vst::ProcessData& data);
   void ZeroOutputs(Steinberg::Vst::ProcessData& data);
-  void SyncHostParamsFromValues();
 
   std::atomic<Steinberg::uint32> refs_{1};
   Steinberg::FUnknown* context_ = nullptr;

@@ -61,7 +61,6 @@ IPlugAPIBase::~IPlugAPIBase() {
 void IPlugAPIBase::BeginHostEdit(int) {}
 void IPlugAPIBase::InformHostParamValue(int, double) {}
 void IPlugAPIBase::EndHostEdit(int) {}
-void IPlugAPIBase::SetHostParamObject(int, double) {}
 
 void IPlugAPIBase::ApplyEditorParamValue(int paramIdx, double normalised) {
   IParam* param = GetParam(paramIdx);
@@ -85,7 +84,6 @@ void IPlugAPIBase::BeginEditGesture(int paramIdx) {
 }
 
 void IPlugAPIBase::SetParamFromEditor(int paramIdx, double normalised) {
-  SetHostParamObject(paramIdx, normalised);
   ApplyEditorParamValue(paramIdx, normalised);
   OnParamChangeUI(paramIdx, EParamSource::UI);
 }

@@ -60,8 +60,6 @@ class IPlugAPIBase : public IPluginBase {
   virtual void BeginHostEdit(int paramIdx);
   virtual void InformHostParamValue(int paramIdx, double normalised);
   virtual void EndHostEdit(int paramIdx);
-  // Sets the host-side parameter object of `paramIdx` to `normalised`.
-  virtual void SetHostParamObject(int paramIdx, double normalised);
   // Store from the normalised value, inform the host, notify with source "UI".
   void ApplyEditorParamValue(int paramIdx, double normalised);
   // Tells the host of every parameter's value in one grouped edit (single edits when the host

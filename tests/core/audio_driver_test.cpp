@@ -12,10 +12,12 @@
 #include "core/ostrel.h"
 #include "core/settings.h"
 #include "engine/key_assign.h"
+#include "tests/support/signal_measures.h"
 
 namespace {
 
 using ostrel::Ostrel;
+using ostrel::test::FirstDifference;
 
 struct Release {
   void operator()(Ostrel* plug) const { plug->release(); }
@@ -52,12 +54,6 @@ std::vector<double> Render(Ostrel& plug, int n, double fill = 0.0) {
 
 void Send(Ostrel& plug, std::initializer_list<iplug::IMidiMsg> msgs) {
   for (const auto& m : msgs) ostrel::DriverAcceptMidiMessage(plug, m);
-}
-
-int FirstDifference(const std::vector<double>& a, const std::vector<double>& b) {
-  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-    if (a[i] != b[i]) return static_cast<int>(i);
-  return -1;
 }
 
 double Energy(const std::vector<double>& x) {

@@ -17,22 +17,6 @@ using namespace Steinberg::Vst;
 using ostrel::host::HostInstance;
 using ostrel::host::HostModule;
 
-std::unique_ptr<HostModule> LoadBundle() {
-  std::string error;
-  auto module = HostModule::Load(ostrel::test::BuiltBundlePath(), error);
-  EXPECT_TRUE(module) << error;
-  return module;
-}
-
-std::unique_ptr<HostInstance> NewInstance(const HostModule& module) {
-  PClassInfo2 cls{};
-  EXPECT_TRUE(module.FirstAudioClass(cls));
-  std::string error;
-  auto inst = HostInstance::Create(module, cls.cid, error);
-  EXPECT_TRUE(inst) << error;
-  return inst;
-}
-
 // Renders `seconds` in host blocks; returns the largest absolute sample (NaN counts as huge).
 double RenderPeak(HostInstance& inst, double seconds, int connected = 2) {
   const int total = static_cast<int>(seconds * inst.SampleRate());
@@ -49,13 +33,13 @@ double RenderPeak(HostInstance& inst, double seconds, int connected = 2) {
 }
 
 TEST(Bundle, HostSeesOneInstrumentWithNoInputsStereoOutAndMidiIn) {
-  auto module = LoadBundle();
+  auto module = ostrel::test::LoadBuiltBundle();
   ASSERT_TRUE(module);
   const auto classes = module->Classes();
   ASSERT_EQ(classes.size(), 1u);
   EXPECT_STREQ(classes[0].name, "Ostrel");
   EXPECT_STREQ(classes[0].subCategories, "Instrument|Synth");
-  auto inst = NewInstance(*module);
+  auto inst = ostrel::test::NewBundleInstance(*module);
   ASSERT_TRUE(inst);
   EXPECT_TRUE(inst->Buses(kAudio, kInput).empty());
   const auto outs = inst->Buses(kAudio, kOutput);
@@ -78,11 +62,11 @@ class BundleSilence : public ::testing::TestWithParam<SilenceCase> {};
 
 TEST_P(BundleSilence, ThreeInstancesAtOncePlayASecondAndKeepTheirState) {
   const SilenceCase& c = GetParam();
-  auto module = LoadBundle();
+  auto module = ostrel::test::LoadBuiltBundle();
   ASSERT_TRUE(module);
   std::vector<std::unique_ptr<HostInstance>> insts;
   for (int i = 0; i < 3; ++i) {
-    insts.push_back(NewInstance(*module));
+    insts.push_back(ostrel::test::NewBundleInstance(*module));
     ASSERT_TRUE(insts.back());
     ASSERT_TRUE(insts.back()->Prepare(c.rate, 512, c.use64));
   }
@@ -116,19 +100,19 @@ INSTANTIATE_TEST_SUITE_P(Table, BundleSilence,
                                            SilenceCase{96000.0, true}));
 
 TEST(Bundle, ChannelsTheHostLeftOutAreNeverWrittenAndChannelZeroAlwaysIs) {
-  auto module = LoadBundle();
+  auto module = ostrel::test::LoadBuiltBundle();
   ASSERT_TRUE(module);
-  auto inst = NewInstance(*module);
+  auto inst = ostrel::test::NewBundleInstance(*module);
   ASSERT_TRUE(inst);
   ASSERT_TRUE(inst->Prepare(48000.0, 256, false));
   for (int connected : {0, 1, 2}) EXPECT_EQ(RenderPeak(*inst, 0.05, connected), 0.0) << connected;
 }
 
 TEST(Bundle, StateSavedFromOneInstanceRestoresIntoAnother) {
-  auto module = LoadBundle();
+  auto module = ostrel::test::LoadBuiltBundle();
   ASSERT_TRUE(module);
-  auto a = NewInstance(*module);
-  auto b = NewInstance(*module);
+  auto a = ostrel::test::NewBundleInstance(*module);
+  auto b = ostrel::test::NewBundleInstance(*module);
   ASSERT_TRUE(a && b);
   const ParamID ids[] = {1, 8, 21, 40};
   for (ParamID id : ids) a->Controller()->setParamNormalized(id, 0.25);
@@ -145,9 +129,9 @@ TEST(Bundle, StateSavedFromOneInstanceRestoresIntoAnother) {
 }
 
 TEST(Bundle, DamagedStatesChangeNothing) {
-  auto module = LoadBundle();
+  auto module = ostrel::test::LoadBuiltBundle();
   ASSERT_TRUE(module);
-  auto inst = NewInstance(*module);
+  auto inst = ostrel::test::NewBundleInstance(*module);
   ASSERT_TRUE(inst);
   inst->Controller()->setParamNormalized(1, 0.3);
   std::vector<uint8_t> good;
@@ -172,9 +156,9 @@ TEST(Bundle, DamagedStatesChangeNothing) {
 }
 
 TEST(Bundle, BypassedInstanceOutputsZerosAndKeepsItInItsState) {
-  auto module = LoadBundle();
+  auto module = ostrel::test::LoadBuiltBundle();
   ASSERT_TRUE(module);
-  auto inst = NewInstance(*module);
+  auto inst = ostrel::test::NewBundleInstance(*module);
   ASSERT_TRUE(inst);
   ASSERT_TRUE(inst->Prepare(48000.0, 128, true));
   inst->NextChanges().Add(65536, 0, 1.0);
@@ -187,9 +171,9 @@ TEST(Bundle, BypassedInstanceOutputsZerosAndKeepsItInItsState) {
 
 TEST(Bundle, LoadsReleasesAndLoadsAgain) {
   for (int round = 0; round < 3; ++round) {
-    auto module = LoadBundle();
+    auto module = ostrel::test::LoadBuiltBundle();
     ASSERT_TRUE(module) << round;
-    auto inst = NewInstance(*module);
+    auto inst = ostrel::test::NewBundleInstance(*module);
     ASSERT_TRUE(inst);
     ASSERT_TRUE(inst->Prepare(44100.0, 64, false));
     EXPECT_EQ(RenderPeak(*inst, 0.01), 0.0);
@@ -201,7 +185,7 @@ TEST(Bundle, LoadsReleasesAndLoadsAgain) {
 TEST(Bundle, FactoryThreeAnswersInUnicodeAndGivesBackTheHostContext) {
   ostrel::host::HostApplication app;
   {
-    auto module = LoadBundle();
+    auto module = ostrel::test::LoadBuiltBundle();
     ASSERT_TRUE(module);
     IPluginFactory3* f3 = QueryInterfaceOf<IPluginFactory3>(module->Factory());
     ASSERT_NE(f3, nullptr);
@@ -240,7 +224,7 @@ TEST(Bundle, FactoryThreeAnswersInUnicodeAndGivesBackTheHostContext) {
 
 // The component as Ardour drives it, with host objects that count what the plug-in holds.
 TEST(Bundle, InterfacesAndHostObjectsAreReferenceCountedToTheEnd) {
-  auto module = LoadBundle();
+  auto module = ostrel::test::LoadBuiltBundle();
   ASSERT_TRUE(module);
   PClassInfo2 cls{};
   ASSERT_TRUE(module->FirstAudioClass(cls));
@@ -311,7 +295,7 @@ TEST(Bundle, InterfacesAndHostObjectsAreReferenceCountedToTheEnd) {
 }
 
 TEST(Bundle, FactoryOutlivesModuleExitWhileTheHostHoldsIt) {
-  auto module = LoadBundle();
+  auto module = ostrel::test::LoadBuiltBundle();
   ASSERT_TRUE(module);
   auto entry = reinterpret_cast<bool (*)(void*)>(module->Symbol("ModuleEntry"));
   auto exit = reinterpret_cast<bool (*)()>(module->Symbol("ModuleExit"));
@@ -352,9 +336,9 @@ TEST(Bundle, FactoryOutlivesModuleExitWhileTheHostHoldsIt) {
 }
 
 TEST(Bundle, EveryHostParameterShowsTextAndRoundTripsItsPlainValue) {
-  auto module = LoadBundle();
+  auto module = ostrel::test::LoadBuiltBundle();
   ASSERT_TRUE(module);
-  auto inst = NewInstance(*module);
+  auto inst = ostrel::test::NewBundleInstance(*module);
   ASSERT_TRUE(inst);
   IEditController* controller = inst->Controller();
   const auto params = inst->Params();

@@ -17,8 +17,11 @@ using iplug::igraphics::MouseMods;
 RecordingDelegate::RecordingDelegate(int paramCount) {
   for (int i = 0; i < paramCount; ++i) {
     auto p = std::make_unique<iplug::IParam>();
-    // Parameter i: 0..10 in steps of 0.01, default i / 10 of the range.
-    p->InitParamFull(("P" + std::to_string(i)).c_str(), static_cast<double>(i % 10), 0.0, 10.0,
+    // Parameter i: 0..10 in steps of 0.01, default i / 10 of the range. The name is appended
+    // to, not built by "P" + string, which GCC 12 at -O3 misreads as an overlapping copy.
+    std::string name = "P";
+    name += std::to_string(i);
+    p->InitParamFull(name.c_str(), static_cast<double>(i % 10), 0.0, 10.0,
                      0.01, "", iplug::ParamKind::Double, false);
     params_.push_back(std::move(p));
   }

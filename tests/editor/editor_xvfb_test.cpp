@@ -71,13 +71,11 @@ class EditorInXvfb : public ::testing::Test {
     if (!XvfbUp()) GTEST_SKIP() << "Xvfb could not be started";
     const char* build = std::getenv("OSTREL_BUILD_DIR");
     ASSERT_NE(build, nullptr);
+    module_ = ostrel::test::LoadBuiltBundle();
+    ASSERT_TRUE(module_);
+    instance_ = ostrel::test::NewBundleInstance(*module_);
+    ASSERT_TRUE(instance_);
     std::string error;
-    module_ = HostModule::Load(ostrel::test::BuiltBundlePath(), error);
-    ASSERT_TRUE(module_) << error;
-    Steinberg::PClassInfo2 info{};
-    ASSERT_TRUE(module_->FirstAudioClass(info));
-    instance_ = HostInstance::Create(*module_, info.cid, error);
-    ASSERT_TRUE(instance_) << error;
     ASSERT_TRUE(instance_->Prepare(48000.0, 512, false));
     session_ = EditorSession::Open(*instance_, error);
     if (!session_ && error == "the plug-in offers no editor view")

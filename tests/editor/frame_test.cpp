@@ -26,9 +26,10 @@ struct Row {
           controls.push_back(panel);
           for (int i = 0; i < 3; ++i) {
             const float l = 100.f + 200.f * static_cast<float>(i);
-            controls.push_back(static_cast<LoggingControl*>(
-                g.AttachUntaggedControl(std::make_unique<LoggingControl>(
-                    "c" + std::to_string(i), IRECT(l, 100, l + 50, 150), events))));
+            std::string name = "c";  // appended: GCC 12 at -O3 misreads "c" + string
+            name += std::to_string(i);
+            controls.push_back(static_cast<LoggingControl*>(g.AttachUntaggedControl(
+                std::make_unique<LoggingControl>(name, IRECT(l, 100, l + 50, 150), events))));
           }
           for (LoggingControl* c : controls) c->logPaint = true;
         },

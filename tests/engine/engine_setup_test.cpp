@@ -102,14 +102,15 @@ TEST(EngineSetup, PreparingAgainClearsWhatAnUnusableRateBroke) {
 TEST(EngineSetup, UnitTolerancesOfUnitOne) {
   const UnitTolerances t = ComputeUnitTolerances(1);
   const double expected[5] = {0.429973, -0.510325, 0.949575, 0.555387, 0.763157};
-  for (int i = 0; i < 5; ++i) EXPECT_NEAR(t.t[i], expected[i], 5e-7) << i;
+  for (int i = 0; i < 5; ++i) EXPECT_NEAR(t.*kUnitToleranceOrder[i], expected[i], 5e-7) << i;
   for (int unit = 1; unit <= 12; ++unit) {
-    for (double v : ComputeUnitTolerances(unit).t) {
-      EXPECT_GE(v, -1.0);
-      EXPECT_LT(v, 1.0);
+    const UnitTolerances u = ComputeUnitTolerances(unit);
+    for (double UnitTolerances::*field : kUnitToleranceOrder) {
+      EXPECT_GE(u.*field, -1.0);
+      EXPECT_LT(u.*field, 1.0);
     }
   }
-  EXPECT_NE(ComputeUnitTolerances(2).t[0], t.t[0]);
+  EXPECT_NE(ComputeUnitTolerances(2).vco1Offset, t.vco1Offset);
 }
 
 TEST(EngineSetup, DefaultPatchControlLaws) {
@@ -209,7 +210,7 @@ TEST(EngineSetup, ControlLawRangesAndClamps) {
     test::StartEngine(a, p);
     EXPECT_EQ(DeriveControls(a, 0.0).baseCutoffHz,
               30.0 * std::pow(600.0, p.cutoff) *
-                  std::pow(2.0, 0.25 * 1.0 * ComputeUnitTolerances(used).t[4]))
+                  std::pow(2.0, 0.25 * 1.0 * ComputeUnitTolerances(used).cutoff))
         << given;
   }
 }

@@ -92,12 +92,12 @@ TEST(Sources, UncalibratedAndColdUnitsDetuneEachOscillatorByItsOwnAmount) {
     double expectedNote;
   };
   const Case cases[] = {
-      {"VCO I offset", 1, 60, 1.0, 0.0, 60.0 + t.t[0] * 0.06},
-      {"VCO I scale", 1, 84, 1.0, 0.0, 84.0 + 24.0 * t.t[2] * 0.08 / 12.0 + t.t[0] * 0.06},
+      {"VCO I offset", 1, 60, 1.0, 0.0, 60.0 + t.vco1Offset * 0.06},
+      {"VCO I scale", 1, 84, 1.0, 0.0, 84.0 + 24.0 * t.vco1Scale * 0.08 / 12.0 + t.vco1Offset * 0.06},
       {"VCO I half depth", 1, 84, 0.5, 0.0,
-       84.0 + 0.5 * (24.0 * t.t[2] * 0.08 / 12.0 + t.t[0] * 0.06)},
-      {"VCO II offset", 2, 60, 1.0, 0.0, 60.0 + t.t[1] * 0.14},
-      {"VCO II scale", 2, 36, 1.0, 0.0, 36.0 - 24.0 * t.t[3] * 0.08 / 12.0 + t.t[1] * 0.14},
+       84.0 + 0.5 * (24.0 * t.vco1Scale * 0.08 / 12.0 + t.vco1Offset * 0.06)},
+      {"VCO II offset", 2, 60, 1.0, 0.0, 60.0 + t.vco2Offset * 0.14},
+      {"VCO II scale", 2, 36, 1.0, 0.0, 36.0 - 24.0 * t.vco2Scale * 0.08 / 12.0 + t.vco2Offset * 0.14},
       {"VCO I cold", 1, 60, 0.0, 1.0, 60.0 - 0.35 * w},
       {"VCO II cold", 2, 60, 0.0, 1.0, 60.0 + 0.2 * w},
   };

@@ -15,8 +15,8 @@
 
 #include "core/control_tags.h"
 #include "core/ostrel.h"
-#include "module/plugin_entry.h"
 #include "core/settings.h"
+#include "module/plugin_entry.h"
 #include "platform/graphics/igraphics.h"
 #include "presets/user_presets.h"
 
@@ -62,7 +62,7 @@ class MessageTest : public ::testing::Test {
     EnsurePresetFolders();
     user_ = std::string(GetPresetsFolder()) + "/User";
     plug_.reset(new Ostrel());
-    ostrel::InstallEditorHooks(*plug_);
+    InstallEditorHooks(*plug_);  // the graphics; the layout below replaces the editor's
     plug_->EditClockSeconds = [this] { return now_; };
     plug_->LayoutHook = [this](IGraphics* g) {
       field_ = static_cast<AnswerSink*>(

@@ -6,6 +6,8 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -357,6 +359,30 @@ TEST(HostCalls, ControllerQueriesOutsideItsParametersAreRefused) {
   ASSERT_EQ(controller->getParamValueByString(2, number, n), kResultOk);
   EXPECT_DOUBLE_EQ(n, 1.0);  // clamped to the range
   EXPECT_EQ(controller->getParamValueByString(999, number, n), kInvalidArgument);
+}
+
+TEST(HostCalls, TypedTextIsReadWithinItsDeclaredSize) {
+  Prepared p;
+  IEditController* controller = p.plug;
+  // A host's String128 without a terminator, with more of a number right after it in memory:
+  // only its 128 units are the text.
+  struct {
+    String128 typed;
+    TChar beyond[4];
+  } field;
+  std::fill(std::begin(field.typed), std::end(field.typed), u' ');
+  field.typed[127] = u'0';
+  field.beyond[0] = u'.';
+  field.beyond[1] = u'5';
+  field.beyond[2] = 0;
+  ParamValue n = 0.25;
+  ASSERT_EQ(controller->getParamValueByString(0, field.typed, n), kResultOk);
+  EXPECT_EQ(n, 0.0);
+  // Exactly 128 units on the heap, so one unit more is caught by the sanitizer.
+  std::unique_ptr<TChar[]> exact(new TChar[kString128Units]);
+  std::fill(exact.get(), exact.get() + kString128Units, u'1');
+  ASSERT_EQ(controller->getParamValueByString(0, exact.get(), n), kResultOk);
+  EXPECT_EQ(n, 1.0);  // 128 ones, clamped to the range
 }
 
 TEST(HostCalls, NormalisedAndPlainValuesRoundTripOnTheParametersGrid) {

@@ -19,6 +19,7 @@ using namespace Steinberg;
 using namespace Steinberg::Vst;
 using ostrel::host::HostInstance;
 using ostrel::host::HostModule;
+using ostrel::test::FirstDifference;
 using ostrel::test::Rms;
 
 constexpr double kRate = 48000.0;
@@ -35,14 +36,9 @@ struct Player {
   std::unique_ptr<HostInstance> inst;
 
   explicit Player(int block = 512, bool use64 = true) {
-    std::string error;
-    module = HostModule::Load(ostrel::test::BuiltBundlePath(), error);
-    EXPECT_TRUE(module) << error;
+    module = ostrel::test::LoadBuiltBundle();
     if (!module) return;
-    PClassInfo2 cls{};
-    EXPECT_TRUE(module->FirstAudioClass(cls));
-    inst = HostInstance::Create(*module, cls.cid, error);
-    EXPECT_TRUE(inst) << error;
+    inst = ostrel::test::NewBundleInstance(*module);
     if (inst) {
       EXPECT_TRUE(inst->Prepare(kRate, block, use64));
     }
@@ -105,12 +101,6 @@ Take Play(HostInstance& inst, int frames, const std::vector<Cue>& cues, int conn
 int FirstNonZero(const std::vector<double>& x, int from = 0) {
   for (size_t i = static_cast<size_t>(from); i < x.size(); ++i)
     if (x[i] != 0.0) return static_cast<int>(i);
-  return -1;
-}
-
-int FirstDifference(const std::vector<double>& a, const std::vector<double>& b) {
-  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-    if (a[i] != b[i]) return static_cast<int>(i);
   return -1;
 }
 

@@ -24,14 +24,8 @@ struct Loaded {
   std::unique_ptr<HostModule> module;
   std::unique_ptr<HostInstance> inst;
   Loaded() {
-    std::string error;
-    module = HostModule::Load(ostrel::test::BuiltBundlePath(), error);
-    EXPECT_TRUE(module) << error;
-    if (!module) return;
-    PClassInfo2 cls{};
-    EXPECT_TRUE(module->FirstAudioClass(cls));
-    inst = HostInstance::Create(*module, cls.cid, error);
-    EXPECT_TRUE(inst) << error;
+    module = ostrel::test::LoadBuiltBundle();
+    if (module) inst = ostrel::test::NewBundleInstance(*module);
   }
   ~Loaded() {
     inst.reset();

@@ -22,6 +22,13 @@ inline double Mean(const std::vector<double>& x, size_t from = 0, size_t to = SI
   return to > from ? sum / static_cast<double>(to - from) : 0.0;
 }
 
+// The first index at which the two signals differ, over their common length; -1 when none.
+inline int FirstDifference(const std::vector<double>& a, const std::vector<double>& b) {
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+    if (a[i] != b[i]) return static_cast<int>(i);
+  return -1;
+}
+
 inline double PeakAbs(const std::vector<double>& x) {
   double peak = 0.0;
   for (double v : x) peak = std::max(peak, std::abs(v));

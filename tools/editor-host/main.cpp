@@ -36,12 +36,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "load failed: %s\n", error.c_str());
     return 1;
   }
-  Steinberg::PClassInfo2 info{};
-  if (!module->FirstAudioClass(info)) {
-    std::fprintf(stderr, "no audio class in the bundle\n");
-    return 1;
-  }
-  auto instance = ostrel::host::HostInstance::Create(*module, info.cid, error);
+  auto instance = ostrel::host::HostInstance::CreateFirstAudio(*module, error);
   if (!instance || !instance->Prepare(48000.0, 512, false)) {
     std::fprintf(stderr, "instance failed: %s\n", error.c_str());
     return 1;

@@ -77,13 +77,8 @@ int PrintInfo(const HostModule& module) {
     for (int i = 0; i < 16; ++i) std::printf("%02X", static_cast<unsigned char>(c.cid[i]));
     std::printf("\n");
   }
-  PClassInfo2 cls{};
-  if (!module.FirstAudioClass(cls)) {
-    std::fprintf(stderr, "no audio module class\n");
-    return 1;
-  }
   std::string error;
-  auto inst = HostInstance::Create(module, cls.cid, error);
+  auto inst = HostInstance::CreateFirstAudio(module, error);
   if (!inst) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
@@ -110,13 +105,8 @@ int PrintInfo(const HostModule& module) {
 
 int Render(const HostModule& module, const char* out, double seconds, double rate, int block,
            bool use64, const std::vector<Note>& notes) {
-  PClassInfo2 cls{};
-  if (!module.FirstAudioClass(cls)) {
-    std::fprintf(stderr, "no audio module class\n");
-    return 1;
-  }
   std::string error;
-  auto inst = HostInstance::Create(module, cls.cid, error);
+  auto inst = HostInstance::CreateFirstAudio(module, error);
   if (!inst || !inst->Prepare(rate, block, use64, true)) {
     std::fprintf(stderr, "cannot prepare the plug-in: %s\n", error.c_str());
     return 1;

@@ -95,6 +95,16 @@ bool HostModule::FirstAudioClass(PClassInfo2& info) const {
   return false;
 }
 
+std::unique_ptr<HostInstance> HostInstance::CreateFirstAudio(const HostModule& module,
+                                                             std::string& error, bool groupEdits) {
+  PClassInfo2 cls{};
+  if (!module.FirstAudioClass(cls)) {
+    error = "no audio module class";
+    return nullptr;
+  }
+  return Create(module, cls.cid, error, groupEdits);
+}
+
 std::unique_ptr<HostInstance> HostInstance::Create(const HostModule& module, const TUID cid,
                                                    std::string& error, bool groupEdits) {
   return Create(module.Factory(), cid, error, groupEdits);

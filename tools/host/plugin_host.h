@@ -59,6 +59,9 @@ class HostInstance {
   static std::unique_ptr<HostInstance> Create(Steinberg::IPluginFactory* factory,
                                               const Steinberg::TUID cid, std::string& error,
                                               bool groupEdits = true);
+  // An instance of the module's first audio class (error "no audio module class" without one).
+  static std::unique_ptr<HostInstance> CreateFirstAudio(const HostModule& module,
+                                                        std::string& error, bool groupEdits = true);
   ~HostInstance();
   HostInstance(const HostInstance&) = delete;
   HostInstance& operator=(const HostInstance&) = delete;
