@@ -15,6 +15,7 @@
 #include "generator/audition.h"
 #include "generator/generate_patch.h"
 #include "module/plugin_entry.h"
+#include "tests/support/fake_run_loop.h"
 #include "tests/support/scratch_profile.h"
 #include "tools/host/plugin_host.h"
 
@@ -22,34 +23,6 @@ namespace ostrel::test {
 namespace {
 
 using namespace Steinberg;
-
-class RunLoop final : public Linux::IRunLoop {
- public:
-  tresult queryInterface(const TUID iid, void** obj) override {
-    if (Linux::IRunLoop::iid.Matches(iid) || FUnknown::iid.Matches(iid)) {
-      *obj = this;
-      return kResultOk;
-    }
-    *obj = nullptr;
-    return kNoInterface;
-  }
-  uint32 addRef() override { return 2; }
-  uint32 release() override { return 1; }
-  tresult registerEventHandler(Linux::IEventHandler*, int) override { return kResultOk; }
-  tresult unregisterEventHandler(Linux::IEventHandler*) override { return kResultOk; }
-  tresult registerTimer(Linux::ITimerHandler* handler, uint64) override {
-    timers.push_back(handler);
-    return kResultOk;
-  }
-  tresult unregisterTimer(Linux::ITimerHandler* handler) override {
-    std::erase(timers, handler);
-    return kResultOk;
-  }
-  void Fire() {
-    for (auto* t : std::vector<Linux::ITimerHandler*>(timers)) t->onTimer();
-  }
-  std::vector<Linux::ITimerHandler*> timers;
-};
 
 // Records the edits the plug-in reports, and offers its run loop as hosts may.
 class RecordingHandler final : public Vst::IComponentHandler {
@@ -73,7 +46,7 @@ class RecordingHandler final : public Vst::IComponentHandler {
   tresult endEdit(Vst::ParamID) override { return kResultOk; }
   tresult restartComponent(int32) override { return kResultOk; }
   std::map<Vst::ParamID, double> performed;
-  RunLoop loop;
+  FakeRunLoop loop;
 };
 
 std::vector<double> HostValues(host::HostInstance& inst) {
