@@ -35,11 +35,16 @@ std::thread StartGenWorkerThread(std::unique_ptr<GenJob> job) {
 // GEN worker thread.
 void GenWorkerThread(std::unique_ptr<GenJob> job) {
   Ostrel& plug = *job->plug;
-  Patch patch;
-  PatchDefaults(patch);
-  GeneratePatch(plug.GenRequestKind, job->seed, patch, &plug.GenCancel);
-  plug.GenResult = patch;
-  plug.GenState.store(2, std::memory_order_release);
+  try {
+    Patch patch;
+    PatchDefaults(patch);
+    GeneratePatch(plug.GenRequestKind, job->seed, patch, &plug.GenCancel);
+    plug.GenResult = patch;
+    plug.GenState.store(2, std::memory_order_release);
+  } catch (const std::exception&) {
+    // Out of memory for the audition: no result; the next press joins this thread and retries.
+    plug.GenState.store(0, std::memory_order_release);
+  }
 }
 
 // UI thread.

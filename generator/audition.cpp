@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -170,18 +171,24 @@ bool NormalizePatchLevel(Patch& patch, bool lowRegister, const std::atomic<bool>
   AuditionRender plain;
   AuditionRender chord;
   bool chordRendered = false;
-  std::thread chordThread;
-  if (poly) {
-    try {
-      chordThread = std::thread([&, snapshot = patch] {
-        chordRendered = RenderAuditionBeforeLevel(snapshot, lowRegister, true, chord, cancel);
-      });
-    } catch (const std::system_error&) {
-      // Rendered after the plain passes instead.
+  bool plainRendered = false;
+  {
+    std::jthread chordThread;
+    if (poly) {
+      try {
+        chordThread = std::jthread([&, snapshot = patch] {
+          try {
+            chordRendered = RenderAuditionBeforeLevel(snapshot, lowRegister, true, chord, cancel);
+          } catch (const std::bad_alloc&) {
+            // Rendered after the plain passes instead.
+          }
+        });
+      } catch (const std::system_error&) {
+        // No second thread: rendered after the plain passes instead.
+      }
     }
-  }
-  const bool plainRendered = RenderAuditionBeforeLevel(patch, lowRegister, false, plain, cancel);
-  if (chordThread.joinable()) chordThread.join();
+    plainRendered = RenderAuditionBeforeLevel(patch, lowRegister, false, plain, cancel);
+  }  // the chord thread joins here, also when the plain render throws
   if (!plainRendered) return false;
   const bool percussive = IsPercussive(patch);
   double v = 0.7;
