@@ -48,8 +48,7 @@ void BM_PressToSound(benchmark::State& state) {
       std::this_thread::yield();
     }
     const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count();
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     times.push_back(ms);
     (plug->GetParam(ostrel::kPolyMode)->Value() >= 0.5 ? polyTimes : panelTimes).push_back(ms);
   }

@@ -54,7 +54,8 @@ bool Ostrel::RequestGeneration(int dataSize, const void* data) {
   if (!GenState.compare_exchange_strong(expected, 1)) return true;  // running or ready
   if (GenWorker.joinable()) GenWorker.join();
   const uint64_t count = GenRequestCount.fetch_add(1) + 1;
-  const uint64_t seed = count * kSeedSpacing ^ static_cast<uint64_t>(iplug::SteadyClockNanoseconds());
+  const uint64_t seed =
+      count * kSeedSpacing ^ static_cast<uint64_t>(iplug::SteadyClockNanoseconds());
   int32_t kind = 0;
   std::memcpy(&kind, data, sizeof kind);
   GenRequestKind = std::clamp(kind, 0, kGenKindCount - 1);

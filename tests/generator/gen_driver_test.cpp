@@ -1,5 +1,7 @@
 // GEN on a real instance: requests, the worker, the hand-back at the idle tick, names and
 // counters in "gen.cfg", undo, refused threads and closing mid-generation.
+#include "core/gen_driver.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,7 +13,6 @@
 #include <system_error>
 #include <thread>
 
-#include "core/gen_driver.h"
 #include "generator/audition.h"
 #include "generator/generate_patch.h"
 #include "tests/messages/message_fixture.h"

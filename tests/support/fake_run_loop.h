@@ -21,9 +21,14 @@ class FakeRunLoop final : public Steinberg::Linux::IRunLoop {
   }
   Steinberg::uint32 addRef() override { return ++refs; }
   Steinberg::uint32 release() override { return --refs; }
-  Steinberg::tresult registerEventHandler(Steinberg::Linux::IEventHandler*, int) override { return Steinberg::kResultOk; }
-  Steinberg::tresult unregisterEventHandler(Steinberg::Linux::IEventHandler*) override { return Steinberg::kResultOk; }
-  Steinberg::tresult registerTimer(Steinberg::Linux::ITimerHandler* handler, Steinberg::uint64 ms) override {
+  Steinberg::tresult registerEventHandler(Steinberg::Linux::IEventHandler*, int) override {
+    return Steinberg::kResultOk;
+  }
+  Steinberg::tresult unregisterEventHandler(Steinberg::Linux::IEventHandler*) override {
+    return Steinberg::kResultOk;
+  }
+  Steinberg::tresult registerTimer(Steinberg::Linux::ITimerHandler* handler,
+                                   Steinberg::uint64 ms) override {
     timers.push_back(handler);
     intervalMs = ms;
     return Steinberg::kResultOk;
