@@ -217,11 +217,11 @@ R("Open Hat", "Noise through a high band-pass with a longer decay: an open hi-ha
 R("Tom Zap", "A resonant filter swept down fast over a 16' triangle, tuned by the keys: an electronic tom",
   "r1=1 w1=0 x2=0 fs=0 cut=.15 res=.9 fenv=.7 ad=.45 as=0 ar=.35 kt=1", True)
 R("Clap", "Noise through a mid band-pass with a quick decay: a clap",
-  "x1=0 x2=0 nz=1 fd=.2 cut=.6 res=.55 bp=1 fenv=.2 ad=.3 as=0")
+  "x1=0 x2=0 nz=1 fd=.2 cut=.6 res=.8 bp=1 fenv=.2 ad=.3 as=0")
 R("Cowbell 82", "Two squares a major third apart through a band-pass with a short decay: a cowbell",
   "r1=3 w1=2 r2=3 w2=2 det=1 cut=.65 res=.5 bp=1 fenv=.1 ad=.4 as=0 ar=.3 drift=0")
 R("Rim Click", "A noise tick into a ringing band-pass with a very short decay: a rim click",
-  "r1=3 w1=0 x1=1 x2=0 nz=.3 fd=.15 fs=0 cut=.5 res=.85 bp=1 fenv=.6 ad=.15 as=0 ar=.1 kt=1")
+  "r1=3 w1=0 x1=1 x2=0 nz=.3 fd=.15 fs=0 cut=.5 res=.95 bp=1 fenv=.6 ad=.15 as=0 ar=.1 kt=1")
 
 # CLASSIC
 R("Two-Hand Duet", "2-voice: the lower key plays a 16' saw, the upper an 8' square: a duet on one panel",
@@ -285,7 +285,7 @@ R("Power Octave", "Saws an octave apart, drive full: a power-chord riff voice",
 R("Noise Wall", "Noise, a 16' saw and a 32' pulse driven, ВНЕШ. feeding the output back: a wall of sound",
   "r1=1 w1=1 r2=0 w2=3 x1=.8 x2=.8 nz=1 cut=.45 res=.4 fenv=0 as=1 ar=.6 drive=1 ext=.3 aa=.4")
 R("Breakdown Riser", "The filter opens over several seconds on a saw and noise: a riser",
-  "r1=2 w1=1 x2=0 nz=.6 fa=.9 fd=.9 fs=1 cut=.1 res=.6 fenv=.7 aa=.85 as=1 ar=.4")
+  "r1=2 w1=1 x2=0 nz=.6 fa=.9 fd=.9 fs=1 cut=.1 res=.6 fenv=.7 aa=.7 as=1 ar=.4")
 R("Downlifter", "Noise and a 4' saw with the filter falling over seconds: a downlifter",
   "r1=3 w1=1 x1=.5 x2=0 nz=1 fd=.85 fs=0 cut=.15 res=.6 fenv=.6 ad=.85 as=0 ar=.5")
 R("Impact Boom", "Triangle and noise slammed by the filter envelope with a long decay: a cinematic impact",
@@ -356,8 +356,8 @@ R("Warm Chord Pad", "Poly: saw and triangle with slow attacks: a warm chord pad"
   "r1=2 w1=1 r2=2 w2=0 det=.02 x1=1 x2=.8 fa=.5 fd=.6 fs=.5 cut=.32 res=.2 fenv=.2 aa=.5 as=1 ar=.55 poly=1 spread=.5 m2=.05")
 R("Breakdown Pad", "Poly: saws opening slowly with long filter and amplifier releases: a breakdown pad",
   "r1=2 w1=1 r2=3 w2=1 det=.04 x1=1 x2=.8 fa=.7 fd=.8 fs=.5 fr=.7 cut=.25 res=.4 fenv=.4 aa=.7 as=1 ar=.7 poly=1 spread=.7 m2=.05")
-R("Noise Riser", "Noise with the filter and level rising over several seconds: a riser",
-  "x1=0 x2=0 nz=1 fa=.9 fd=.9 fs=1 cut=.15 res=.5 fenv=.7 aa=.85 as=1 ar=.3")
+R("Noise Riser", "Noise swelling in, the filter rising over several seconds: a riser",
+  "x1=0 x2=0 nz=1 fa=.9 fd=.9 fs=1 cut=.15 res=.5 fenv=.7 aa=.7 as=1 ar=.3")
 R("Siren Riser", "A wobbling 8' saw with the filter and level rising slowly: a siren riser",
   "rate=.55 r1=2 w1=1 m1=.35 x2=0 fa=.85 fd=.8 fs=1 cut=.2 res=.5 fenv=.6 aa=.8 as=1")
 R("Drop Sweep", "Saws and noise with the filter falling from wide open over seconds: a drop sweep",
@@ -365,7 +365,7 @@ R("Drop Sweep", "Saws and noise with the filter falling from wide open over seco
 R("Kick Boom", "A resonant filter slammed shut over a 32' triangle with a long decay: a booming kick",
   "r1=0 w1=0 x2=0 fs=0 cut=.1 res=.9 fenv=.8 ad=.6 as=0 ar=.4 drive=.9 kt=1", True)
 R("Club Clap", "Band-passed noise with a quick decay and a touch of drive: a club clap",
-  "x1=0 x2=0 nz=1 fd=.25 fs=0 cut=.62 res=.55 bp=1 fenv=.15 ad=.35 as=0 ar=.3 drive=.8")
+  "x1=0 x2=0 nz=1 fd=.25 fs=0 cut=.62 res=.8 bp=1 fenv=.15 ad=.35 as=0 ar=.3 drive=.8")
 
 # COLDWAVE PACK
 R("Cold Chorus Bass", "Two 16' saws detuned into a chorus-like beat: a cold bass",
