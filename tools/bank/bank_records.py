@@ -131,7 +131,7 @@ R("Glass Choir", "Poly: triangles and squares through a resonant filter, VCO II 
 R("Aurora", "Poly: a saw pad whose filter a slow modulator and a long envelope keep moving, spread wide",
   "rate=.2 r1=2 w1=1 r2=3 w2=1 det=.02 fa=.7 fd=.8 fs=.4 cut=.3 res=.45 fmod=.2 fenv=.3 aa=.6 as=1 ar=.7 poly=1 spread=.8 m2=.06 pv=6")
 R("Tremolo Organ", "Poly: squares at 8' and 4', the modulator on the amplifier: an organ with tremolo",
-  "rate=.66 shape=0 r1=2 w1=2 r2=3 w2=2 x1=1 cut=.6 res=.1 fenv=0 as=1 ar=.15 amod=.6 poly=1 pv=6")
+  "rate=.66 shape=0 r1=2 w1=2 r2=3 w2=2 x1=1 cut=.6 res=.1 fenv=0 as=1 ar=.15 amod=.8 poly=1 pv=6")
 R("Taiga Organ", "Poly: squares at 16' and 8' with a short filter click on each key: a reedy folk organ",
   "r1=1 w1=2 r2=2 w2=2 x1=.9 x2=1 cut=.55 res=.15 fenv=.1 as=1 poly=1 det=.01 spread=.3 pv=6")
 R("Space Station", "Poly: resonant pad with a slowly sweeping filter, spread wide",
@@ -423,7 +423,7 @@ R("Anthem Brass", "Poly: swelling saw brass chords, velocity on the filter",
 R("Factory Drone", "ВКЛ. latched: a 32' pulse and a 16' saw under a slowly moving filter: factory hum",
   "rate=.2 r1=0 w1=3 r2=1 w2=1 det=.01 x1=1 x2=.8 cut=.25 res=.5 fmod=.2 fenv=0 as=1 ar=.6 hold=1 drive=.8 aa=.5", True)
 R("Power Line Drone", "ВКЛ. latched: two 32' squares beating, a fast modulator buzzing the level: power-line hum",
-  "rate=.9 shape=0 r1=0 w1=2 r2=0 w2=2 det=.05 cut=.35 res=.5 fenv=0 as=1 ar=.5 amod=.3 hold=1 aa=.4", True)
+  "rate=.9 shape=0 r1=0 w1=2 r2=0 w2=2 det=.05 cut=.35 res=.5 fenv=0 as=1 ar=.5 amod=.6 hold=1 aa=.4", True)
 R("Cold Boom Kick", "A dark resonant kick on a 32' triangle with a longer boom",
   "r1=0 w1=0 x2=0 fd=.32 fs=0 cut=.08 res=.85 fenv=.8 ad=.55 as=0 ar=.3 kt=1", True)
 R("Machine Snare", "Noise and a square with short decays, driven: a hard machine snare",
@@ -445,7 +445,7 @@ R("Three Against Two", "Periodic filter and amplifier envelopes with decays set 
 R("Clockwork", "Very short periodic clicks through a ringing band-pass: ticking clockwork",
   "r1=3 w1=2 x2=0 fd=.1 cut=.6 res=.6 bp=1 fenv=.2 ad=.5 as=0 ar=.05 apm=1 kt=.8")
 R("Limping Loop", "A periodic amplifier envelope pulled out of step by a square modulator on the level: a limping loop",
-  "rate=.45 shape=1 r1=1 w1=1 r2=2 w2=3 x1=1 x2=.6 fd=.3 cut=.35 res=.4 fenv=.4 ad=.45 as=0 apm=1 amod=.6")
+  "rate=.45 shape=1 r1=1 w1=1 r2=2 w2=3 x1=1 x2=.6 fd=.3 cut=.35 res=.4 fenv=.4 ad=.45 as=0 apm=1 amod=.8")
 R("Duo Pattern", "2-voice with periodic envelopes: two held keys make a pattern",
   "voices=1 r1=2 w1=3 r2=2 w2=1 fd=.6 fpm=1 cut=.35 res=.5 fenv=.4 ad=.42 as=0 apm=1")
 R("Broken Gong", "Heavy FM from an off-tune square with a very long decay: a cracked gong",
@@ -523,7 +523,7 @@ R("Pedal Chain Sine", "Both VCOs off, the filter rings by itself following the k
 R("Alarm Klaxon", "Two squares a semitone apart, a square modulator switching both up: an alarm klaxon",
   "rate=.5 shape=1 r1=2 w1=2 m1=.4 r2=2 w2=2 m2=.4 det=.25 cut=.55 res=.3 fenv=.1 as=1 ar=.2 drive=1 fmod=.2")
 R("Generator Pulse", "A 16' pulse chopped by a square modulator on the level: a throbbing generator",
-  "rate=.7 shape=1 r1=1 w1=3 x2=0 cut=.35 res=.45 fenv=0 as=1 ar=.3 amod=.7 drive=.8", True)
+  "rate=.7 shape=1 r1=1 w1=3 x2=0 cut=.35 res=.45 fenv=0 as=1 ar=.3 amod=.95 drive=.8", True)
 R("Mangler Gate", "A periodic filter envelope and sample and hold on the filter mangle a driven 16' saw and pulse",
   "rate=.8 shape=3 r1=1 w1=1 r2=1 w2=3 x1=1 x2=.8 cut=.35 res=.6 fmod=.4 fenv=.3 as=.8 drive=1 fpm=1 fd=.38 ad=.4")
 R("Chaingun Burst", "Very fast periodic bursts of band-passed noise and square, driven: a chaingun",
