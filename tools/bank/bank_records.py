@@ -442,7 +442,7 @@ R("Struck Resonance", "A resonant filter struck by a fast envelope rings out at 
   "r1=2 w1=3 x1=.3 x2=0 fs=0 cut=.3 res=.97 fenv=.5 ad=.55 as=0 ar=.4 kt=1")
 R("Three Against Two", "Periodic filter and amplifier envelopes with decays set 3:2: a cross-rhythm",
   "r1=2 w1=2 r2=2 w2=2 fd=.4587 fpm=1 cut=.35 res=.5 fenv=.45 ad=.4 as=0 apm=1")
-R("Clockwork", "Very short periodic clicks through a ringing band-pass: ticking clockwork",
+R("Clockwork", "Periodic clicks, about four a second, through a ringing band-pass: ticking clockwork",
   "r1=3 w1=2 x2=0 fd=.1 cut=.6 res=.6 bp=1 fenv=.2 ad=.5 as=0 ar=.05 apm=1 kt=.8")
 R("Limping Loop", "A periodic amplifier envelope pulled out of step by a square modulator on the level: a limping loop",
   "rate=.45 shape=1 r1=1 w1=1 r2=2 w2=3 x1=1 x2=.6 fd=.3 cut=.35 res=.4 fenv=.4 ad=.45 as=0 apm=1 amod=.8")
@@ -484,7 +484,7 @@ R("Throat Singer", "A band-pass near ringing over 16' saw and pulse, slowly movi
   "rate=.15 r1=1 w1=1 r2=1 w2=3 det=.01 cut=.45 res=.9 bp=1 fmod=.15 fenv=0 aa=.3 as=1 ar=.4")
 R("Ember Crackle", "Band-passed noise clicked by a fast periodic envelope, the noise modulator on the level: embers",
   "rate=.8 shape=2 x1=0 x2=0 nz=1 fd=.1 cut=.55 res=.5 fenv=.2 ad=.3 as=0 apm=1 amod=.8 bp=1")
-R("Geiger", "Very short periodic noise clicks through a band-pass that sample and hold scatters: a Geiger counter",
+R("Geiger", "Short periodic noise clicks through a band-pass that sample and hold scatters: a Geiger counter",
   "rate=.95 shape=3 x1=0 x2=0 nz=1 cut=.5 res=.4 bp=1 fmod=.6 fenv=0 ad=.35 as=0 apm=1")
 R("Cold Front", "Poly: saws, pulses and noise opening slowly and drifting: a cold front rolling in",
   "r1=2 w1=1 r2=2 w2=3 det=.04 x1=.8 x2=.8 nz=.35 fa=.75 fd=.8 fs=.3 cut=.25 res=.5 fenv=.35 aa=.7 as=1 ar=.75 poly=1 drift=.7 spread=.7 m2=.06 fr=.7")
