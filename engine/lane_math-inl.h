@@ -16,7 +16,9 @@ namespace hn = hwy::HWY_NAMESPACE;
 // Below this |x| an odd polynomial; from it on 1 - 2 / (e^2|x| + 1), where tanh >= 0.5 so the
 // subtraction loses nothing.
 inline constexpr double kTanhPolynomialEnd = 0.55;
-// tanh rounds to exactly 1 from about 19.06 on; clamping keeps e^2|x| finite.
+// tanh rounds to exactly 1 from about 19.06 on (2 e^-2x is below half an ulp of 1).
+inline constexpr double kTanhRoundsToOne = 19.1;
+// Clamping keeps e^2|x| finite.
 inline constexpr double kTanhSaturated = 20.0;
 
 // P of tanh(a) = a + a u P(u), u = a^2, fitted to 2^-63 of the result over [0, 0.55^2];
@@ -127,7 +129,9 @@ HWY_INLINE V Tanh(D d, V x) {
   const V a = hn::Min(hn::Abs(x), hn::Set(d, kTanhSaturated));
   const auto small = hn::Lt(a, hn::Set(d, kTanhPolynomialEnd));
   V r;
-  if (hn::AllTrue(d, small)) {
+  if (hn::AllTrue(d, hn::Ge(a, hn::Set(d, kTanhRoundsToOne)))) {
+    r = hn::Set(d, 1.0);
+  } else if (hn::AllTrue(d, small)) {
     r = TanhPolynomial(d, a);
   } else if (hn::AllFalse(d, small)) {
     r = TanhExponential(d, a);

@@ -146,17 +146,30 @@ void RenderLanes(VoiceLanes& lanes, const LaneShared& s) {
   for (size_t base = 0; base < static_cast<size_t>(kVoiceCount); base += n) {
     const auto active = hn::Ne(hn::Load(d, lanes.active + base), hn::Zero(d));
     if (hn::AllFalse(d, active)) continue;
-    V phase1 = hn::Load(d, lanes.phase1 + base);
-    V smoothed1 = hn::Load(d, lanes.smoothed1 + base);
-    V phase2 = hn::Load(d, lanes.phase2 + base);
-    V smoothed2 = hn::Load(d, lanes.smoothed2 + base);
-    V low = hn::Load(d, lanes.filterLow + base);
-    V band = hn::Load(d, lanes.filterBand + base);
-    const V inc1 = hn::Load(d, lanes.inc1 + base);
-    const V inc2 = hn::Load(d, lanes.inc2 + base);
-    const V g = hn::Load(d, lanes.filterCoef + base);
-    const V gSpread = hn::Load(d, lanes.spreadCoef + base);
-    const V damping = hn::Load(d, lanes.damping + base);
+    // Silent lanes copy a sounding one, so that all lanes take the same way through tanh;
+    // their results are dropped and their state restored below.
+    size_t first = 0;
+    while (lanes.active[base + first] == 0.0) ++first;
+    const auto load = [&](const double* values) {
+      return hn::IfThenElse(active, hn::Load(d, values + base), hn::Set(d, values[base + first]));
+    };
+    const V startPhase1 = hn::Load(d, lanes.phase1 + base);
+    const V startSmoothed1 = hn::Load(d, lanes.smoothed1 + base);
+    const V startPhase2 = hn::Load(d, lanes.phase2 + base);
+    const V startSmoothed2 = hn::Load(d, lanes.smoothed2 + base);
+    const V startLow = hn::Load(d, lanes.filterLow + base);
+    const V startBand = hn::Load(d, lanes.filterBand + base);
+    V phase1 = load(lanes.phase1);
+    V smoothed1 = load(lanes.smoothed1);
+    V phase2 = load(lanes.phase2);
+    V smoothed2 = load(lanes.smoothed2);
+    V low = load(lanes.filterLow);
+    V band = load(lanes.filterBand);
+    const V inc1 = load(lanes.inc1);
+    const V inc2 = load(lanes.inc2);
+    const V g = load(lanes.filterCoef);
+    const V gSpread = load(lanes.spreadCoef);
+    const V damping = load(lanes.damping);
     const V leftGain = hn::Load(d, lanes.leftGain + base);
     const V rightGain = hn::Load(d, lanes.rightGain + base);
     const V kFeedback = hn::Mul(hn::Set(d, 2.2), hn::Set(d, s.resonanceK));
@@ -164,12 +177,9 @@ void RenderLanes(VoiceLanes& lanes, const LaneShared& s) {
     const V two = hn::Set(d, 2.0);
     const V clampLow = hn::Set(d, -2.6);
     const V clampHigh = hn::Set(d, 2.6);
-    const V startPhase1 = phase1, startSmoothed1 = smoothed1;
-    const V startPhase2 = phase2, startSmoothed2 = smoothed2;
-    const V startLow = low, startBand = band;
 
     for (int32_t j = 0; j < s.factor; ++j) {
-      const V noise = hn::Load(d, lanes.noise[j / s.noiseEvery] + base);
+      const V noise = load(lanes.noise[j / s.noiseEvery]);
       const V vco2 = OscillatorV(d, phase2, smoothed2, wave2, inc2, s.sawCoef, s.pulseCoef);
       V inc1Now = inc1;
       if (s.fm) {
@@ -177,8 +187,9 @@ void RenderLanes(VoiceLanes& lanes, const LaneShared& s) {
         alignas(64) double values[hn::MaxLanes(D())];
         hn::Store(vco2, d, values);
         for (size_t i = 0; i < n; ++i) {
-          values[i] =
-              lanes.freq1[base + i] * std::pow(2.0, values[i] * s.fmDepthOctaves) / s.osr;
+          const double freq1 = lanes.active[base + i] != 0.0 ? lanes.freq1[base + i]
+                                                             : lanes.freq1[base + first];
+          values[i] = freq1 * std::pow(2.0, values[i] * s.fmDepthOctaves) / s.osr;
         }
         inc1Now = hn::Load(d, values);
       }
