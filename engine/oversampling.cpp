@@ -83,6 +83,43 @@ double DecimateTwoToOne(HalfbandDecimator& dec, double first, double second) {
 
 namespace {
 
+// DecimateTwoToOne over `pairs` consecutive pairs of in[] (oldest first) into out[], with the
+// same products summed in the same order, but the pairs' sums side by side: each reads the
+// history as it stood after its own two samples, from one line of newest-first samples.
+template <int kPairs>
+void DecimatePairs(HalfbandDecimator& dec, const double* in, double* out) {
+  constexpr int kNew = 2 * kPairs;
+  // line[m]: the m-th most recent sample once all pairs are in; split into even and odd m.
+  double even[kPairs + kHalfbandCentre + 1];
+  double odd[kPairs + kHalfbandCentre / 2 + 1];
+  const double* history = dec.ring.data() + dec.writeIndex;  // newest first, before these
+  for (int m = 0; m < 2 * (kPairs + kHalfbandCentre + 1); ++m) {
+    const double v = m < kNew ? in[kNew - 1 - m] : history[m - kNew];
+    if (m % 2 == 0) {
+      even[m / 2] = v;
+    } else if (m / 2 < kPairs + kHalfbandCentre / 2 + 1) {
+      odd[m / 2] = v;
+    }
+  }
+  // Pair c sees the line from 2 (kPairs - 1 - c) on: lane k = kPairs - 1 - c.
+  double sums[kPairs] = {};
+  for (int n = 0; n <= kHalfbandCentre; ++n) {
+    const double tap = dec.taps[2 * n];
+    for (int k = 0; k < kPairs; ++k) sums[k] += tap * even[k + n];
+  }
+  for (int k = 0; k < kPairs; ++k) {
+    sums[k] += dec.taps[kHalfbandCentre] * odd[k + kHalfbandCentre / 2];
+  }
+  // The ring takes the samples as the one-pair calls would have written them.
+  int32_t index = dec.writeIndex;
+  for (int i = 0; i < kNew; ++i) {
+    index = index == 0 ? kHalfbandTaps - 1 : index - 1;
+    dec.ring[index] = dec.ring[index + kHalfbandTaps] = in[i];
+  }
+  dec.writeIndex = index;
+  for (int c = 0; c < kPairs; ++c) out[c] = sums[kPairs - 1 - c];
+}
+
 // The instrument's own sound, before decimation and level, one host sample late.
 void UpdateExternalFeedback(SynthEngine& engine, double x) {
   const double y = x - engine.feedbackDcPrevIn + engine.dcBlockerCoef * engine.feedbackDcOut;
@@ -127,17 +164,17 @@ void FinishHostSampleBeforeLevel(SynthEngine& engine, double& left, double& righ
   UpdateExternalFeedback(engine, f[factor - 1] + f[kRight + factor - 1]);
 
   if (factor == 8) {
-    for (int i = 0; i < 4; ++i) f[i] = DecimateTwoToOne(dec[0], f[2 * i], f[2 * i + 1]);
-    for (int i = 0; i < 4; ++i) {
-      f[kRight + i] = DecimateTwoToOne(dec[1], f[kRight + 2 * i], f[kRight + 2 * i + 1]);
-    }
+    DecimatePairs<4>(dec[0], f.data(), f.data());
+    DecimatePairs<4>(dec[1], f.data() + kRight, f.data() + kRight);
   }
-  const double a = DecimateTwoToOne(dec[2], f[0], f[1]);
-  const double b = DecimateTwoToOne(dec[2], f[2], f[3]);
-  const double c = DecimateTwoToOne(dec[4], f[kRight + 0], f[kRight + 1]);
-  const double e = DecimateTwoToOne(dec[4], f[kRight + 2], f[kRight + 3]);
-  const double l = DecimateTwoToOne(dec[3], a, b);
-  const double r = DecimateTwoToOne(dec[5], c, e);
+  double ab[2];
+  double ce[2];
+  DecimatePairs<2>(dec[2], f.data(), ab);
+  DecimatePairs<2>(dec[4], f.data() + kRight, ce);
+  double l;
+  double r;
+  DecimatePairs<1>(dec[3], ab, &l);
+  DecimatePairs<1>(dec[5], ce, &r);
   f.fill(0.0);
   RunOutputFilters(engine, l, r, left, right);
 }
