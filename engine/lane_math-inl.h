@@ -1,4 +1,4 @@
-// Vector tanh for the voice lanes, within 1 ulp of the true value over every double.
+// Vector tanh and 2^x for the voice lanes, each within 1 ulp of the true value.
 // Included once per SIMD target (Highway's per-target header convention).
 #if defined(OSTREL_ENGINE_LANE_MATH_INL_H_) == defined(HWY_TARGET_TOGGLE)
 #ifdef OSTREL_ENGINE_LANE_MATH_INL_H_
@@ -122,6 +122,36 @@ HWY_INLINE V TanhExponential(D d, V a) {
   const V t = hn::Sub(one, qHi);
   const V e = hn::Sub(hn::Sub(one, t), qHi);
   return hn::Add(t, hn::Sub(e, qLo));
+}
+
+// 2^x for |x| up to about 1000, within 1 ulp: x = k + f with |f| <= 1/2, f ln2 as an exact
+// product plus the part of ln2 beyond a double, then e^(f ln2) as 1 + (t + t^2 (1/2 + t Q)).
+template <class D, class V = hn::Vec<D>>
+HWY_INLINE V Exp2(D d, V x) {
+  const hn::RebindToUnsigned<D> du;
+  const V magic = hn::Set(d, 6755399441055744.0);  // 1.5 x 2^52: adding it rounds to integer
+  const V shifted = hn::Add(x, magic);
+  const V k = hn::Sub(shifted, magic);
+  const V f = hn::Sub(x, k);  // exact
+  const V ln2 = hn::Set(d, 0.6931471805599453);
+  const V tHi = hn::Mul(f, ln2);
+  V fHi, fLo, lHi, lLo;
+  Split(d, f, fHi, fLo);
+  Split(d, ln2, lHi, lLo);
+  const V productErr = hn::Add(
+      hn::Add(hn::Add(hn::Sub(hn::Mul(fHi, lHi), tHi), hn::Mul(fHi, lLo)), hn::Mul(fLo, lHi)),
+      hn::Mul(fLo, lLo));
+  const V tLo = hn::Add(productErr, hn::Mul(f, hn::Set(d, 2.3190468138462996e-17)));
+  const V t2 = hn::Mul(tHi, tHi);
+  const V tail = Estrin<0, 14>(d, tHi, t2, kExpTail);
+  const V em1 = hn::Add(tHi, hn::Mul(t2, hn::Add(hn::Set(d, 0.5), hn::Mul(tHi, tail))));
+  const V one = hn::Set(d, 1.0);
+  const V sHi = hn::Add(one, em1);
+  // 1 + em1 lost (em1 - (sHi - 1)) exactly: |em1| < 1.
+  const V sLo = hn::Add(hn::Sub(em1, hn::Sub(sHi, one)), hn::Mul(tLo, sHi));
+  const auto exponent =
+      hn::ShiftLeft<52>(hn::Add(hn::BitCast(du, shifted), hn::Set(du, uint64_t{1023})));
+  return hn::Mul(hn::Add(sHi, sLo), hn::BitCast(d, exponent));
 }
 
 template <class D, class V = hn::Vec<D>>
