@@ -83,41 +83,34 @@ double DecimateTwoToOne(HalfbandDecimator& dec, double first, double second) {
 
 namespace {
 
-// DecimateTwoToOne over `pairs` consecutive pairs of in[] (oldest first) into out[], with the
-// same products summed in the same order, but the pairs' sums side by side: each reads the
-// history as it stood after its own two samples, from one line of newest-first samples.
+// DecimateTwoToOne over kPairs consecutive pairs of in[] (oldest first) into out[], with the
+// same products summed in the same order, but the pairs' sums side by side. Pair c reads the
+// history as it stood after its own two samples: its 2 (c + 1) newest samples from in[], the
+// rest from the ring as it was before any of them.
 template <int kPairs>
 void DecimatePairs(HalfbandDecimator& dec, const double* in, double* out) {
-  constexpr int kNew = 2 * kPairs;
-  // line[m]: the m-th most recent sample once all pairs are in; split into even and odd m.
-  double even[kPairs + kHalfbandCentre + 1];
-  double odd[kPairs + kHalfbandCentre / 2 + 1];
-  const double* history = dec.ring.data() + dec.writeIndex;  // newest first, before these
-  for (int m = 0; m < 2 * (kPairs + kHalfbandCentre + 1); ++m) {
-    const double v = m < kNew ? in[kNew - 1 - m] : history[m - kNew];
-    if (m % 2 == 0) {
-      even[m / 2] = v;
-    } else if (m / 2 < kPairs + kHalfbandCentre / 2 + 1) {
-      odd[m / 2] = v;
-    }
-  }
-  // Pair c sees the line from 2 (kPairs - 1 - c) on: lane k = kPairs - 1 - c.
-  double sums[kPairs] = {};
-  for (int n = 0; n <= kHalfbandCentre; ++n) {
-    const double tap = dec.taps[2 * n];
-    for (int k = 0; k < kPairs; ++k) sums[k] += tap * even[k + n];
-  }
-  for (int k = 0; k < kPairs; ++k) {
-    sums[k] += dec.taps[kHalfbandCentre] * odd[k + kHalfbandCentre / 2];
+  const double* history = dec.ring.data() + dec.writeIndex;  // newest first
+  const double* taps = dec.taps.data();
+  double sums[kPairs];
+  double centre[kPairs];
+  for (int c = 0; c < kPairs; ++c) {
+    // Sample m back as pair c sees it: in[2c + 1 - m] below 2 (c + 1), then the history.
+    const int fresh = 2 * (c + 1);
+    double sum = 0.0;
+    for (int n = 0; 2 * n < fresh; ++n) sum += taps[2 * n] * in[2 * c + 1 - 2 * n];
+    for (int n = c + 1; n <= kHalfbandCentre; ++n) sum += taps[2 * n] * history[2 * n - fresh];
+    sums[c] = sum;
+    centre[c] = kHalfbandCentre < fresh ? in[2 * c + 1 - kHalfbandCentre]
+                                        : history[kHalfbandCentre - fresh];
   }
   // The ring takes the samples as the one-pair calls would have written them.
   int32_t index = dec.writeIndex;
-  for (int i = 0; i < kNew; ++i) {
+  for (int i = 0; i < 2 * kPairs; ++i) {
     index = index == 0 ? kHalfbandTaps - 1 : index - 1;
     dec.ring[index] = dec.ring[index + kHalfbandTaps] = in[i];
   }
   dec.writeIndex = index;
-  for (int c = 0; c < kPairs; ++c) out[c] = sums[kPairs - 1 - c];
+  for (int c = 0; c < kPairs; ++c) out[c] = sums[c] + dec.taps[kHalfbandCentre] * centre[c];
 }
 
 // The instrument's own sound, before decimation and level, one host sample late.
