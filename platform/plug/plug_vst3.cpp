@@ -560,6 +560,20 @@ tresult IPlugVST3::setComponentHandler(IComponentHandler* handler) {
   return kResultOk;
 }
 
+bool IPlugVST3::OpenParamContextMenu(int paramIdx, float x, float y) {
+  if (handler_ == nullptr || paramIdx < 0 || paramIdx >= NParams()) return false;
+  auto* handler3 = QueryInterfaceOf<IComponentHandler3>(handler_);
+  if (handler3 == nullptr) return false;
+  const ParamID id = static_cast<ParamID>(paramIdx);
+  IContextMenu* menu = handler3->createContextMenu(EditorView(), &id);
+  handler3->release();
+  if (menu == nullptr) return false;
+  // The popup returns once the host's menu is closed; the menu is ours to release.
+  menu->popup(static_cast<UCoord>(std::lround(x)), static_cast<UCoord>(std::lround(y)));
+  menu->release();
+  return true;
+}
+
 IPlugView* IPlugVST3::createView(FIDString name) {
   if (name == nullptr || std::strcmp(name, kEditorViewName) != 0 || !MakeEditorView) return nullptr;
   try {
