@@ -141,7 +141,7 @@ void BM_RearPanelRepaint(benchmark::State& state) {
     rear->MarkDirty(false);
     benchmark::DoNotOptimize(g->TickFrame());
   }
-  delete plug->CloseEditor();
+  plug->CloseEditor();
   plug->release();
 }
 BENCHMARK(BM_RearPanelRepaint)->Unit(benchmark::kMillisecond);

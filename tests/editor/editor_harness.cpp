@@ -89,14 +89,13 @@ EditorHarness::~EditorHarness() {
 void EditorHarness::Close() {
   if (graphics_ == nullptr) return;
   graphics_->ReleaseMouseCapture();
-  delete delegate_.CloseEditor();
+  delegate_.CloseEditor();
   graphics_ = nullptr;
 }
 
 void EditorHarness::DestroyGraphics() {
   if (graphics_ == nullptr) return;
-  delegate_.CloseEditor();
-  delete graphics_;
+  delegate_.CloseEditor();  // the graphics go with the returned pointer
   graphics_ = nullptr;
 }
 

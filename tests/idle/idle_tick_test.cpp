@@ -130,7 +130,7 @@ struct Instance {
   }
   ~Instance() { Close(); }
   IGraphics* Open() { return plug->OpenEditor(); }
-  void Close() { delete plug->CloseEditor(); }
+  void Close() { plug->CloseEditor(); }
   IGraphics& G() { return *plug->GetUI(); }
   void Ticks(int n) {
     for (int i = 0; i < n; ++i) plug->TickIdle();
@@ -354,7 +354,7 @@ TEST_F(IdleTick, RebuildOfTheRealEditorTakesUpAThemeChange) {
   ostrel::PendingRebuild = plug.get();
   plug->TickIdle();
   EXPECT_TRUE(ostrel::test::Near(background(), light, 0));
-  delete plug->CloseEditor();
+  plug->CloseEditor();
 }
 
 // ---- Opening, the A/B refresh ----

@@ -197,7 +197,7 @@ TEST(Ostrel, HostWindowResizeScalesTheOpenEditor) {
     EXPECT_EQ(editor.resizes[0].w, 1488);
     EXPECT_EQ(editor.resizes[0].h, 680);
     EXPECT_FLOAT_EQ(editor.resizes[0].scale, c.scale) << c.width << "x" << c.height;
-    delete plug->CloseEditor();
+    plug->CloseEditor();
     plug->release();
   }
 }
