@@ -16,6 +16,7 @@
 #include "core/ostrel.h"
 #include "core/settings.h"
 #include "editor/header_actions.h"
+#include "editor/rear_panel.h"
 #include "module/plugin_entry.h"
 #include "platform/graphics/igraphics.h"
 #include "tests/support/built_bundle.h"
@@ -145,5 +146,34 @@ void BM_RearPanelRepaint(benchmark::State& state) {
   plug->release();
 }
 BENCHMARK(BM_RearPanelRepaint)->Unit(benchmark::kMillisecond);
+
+// The pointer moving from one rear-panel knob to the next at 200 %: only the two cells repaint.
+void BM_RearPanelHover(benchmark::State& state) {
+  Environment();
+  ostrel::Ostrel* plug = new ostrel::Ostrel();
+  ostrel::InstallEditorHooks(*plug);
+  ostrel::UiScale = 2.f;
+  iplug::igraphics::IGraphics* g = plug->OpenEditor();
+  if (g == nullptr) {
+    state.SkipWithError("no editor");
+    plug->release();
+    return;
+  }
+  ostrel::ToggleRearPanel(*g);
+  g->TickFrame();
+  auto* rear = dynamic_cast<ostrel::TzRear*>(g->ControlByTag(ostrel::TagRearPanel));
+  const iplug::igraphics::IRECT a = rear->Entries()[1].cell;
+  const iplug::igraphics::IRECT b = rear->Entries()[2].cell;
+  bool onA = false;
+  for (auto _ : state) {
+    onA = !onA;
+    const iplug::igraphics::IRECT& c = onA ? a : b;
+    g->OnMouseMove(c.MW(), c.T + 34.f, {});
+    benchmark::DoNotOptimize(g->TickFrame());
+  }
+  plug->CloseEditor();
+  plug->release();
+}
+BENCHMARK(BM_RearPanelHover)->Unit(benchmark::kMillisecond);
 
 }  // namespace

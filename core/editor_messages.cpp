@@ -180,6 +180,8 @@ bool Ostrel::HandleEditorMessage(int msgTag, int ctrlTag, int dataSize, const vo
     case MsgInitPatch:
       InitPatch();
       return true;
+    case MsgGenerate:
+      return RequestGeneration(dataSize, data);
     default:
       return false;
   }

@@ -43,6 +43,8 @@ constexpr float kHitHeight = 64.f;
 // Units of vertical travel over the whole range; Shift gears down.
 constexpr double kDragTravel = 200.0;
 constexpr double kFineDragTravel = 1200.0;
+// Knob scales and hover rings reach a little outside their cells.
+constexpr float kRedrawPad = 6.f;
 
 std::array<RearEntry, kRearEntryCount> RearTable() {
   const auto e = [](int p, const char* cyr, const char* lat, bool sw, int group) {
@@ -127,7 +129,7 @@ void DrawRearKnob(IGraphics& g, float cx, float cy, float r, float angle) {
 }  // namespace
 
 TzRear::TzRear(const IRECT& bounds) : IControl(bounds), entries_(RearTable()) {
-  painted_.fill(std::numeric_limits<double>::quiet_NaN());
+  shown_.fill(std::numeric_limits<double>::quiet_NaN());
 }
 
 void TzRear::LayoutRearPanel() {
@@ -188,9 +190,10 @@ void TzRear::PressAt(float x, float y, const MouseMods& mods) {
     HideOverlay();
     return;
   }
-  dragEntry_ = RearEntryAt(x, y);
-  if (dragEntry_ < 0 || Graphics() == nullptr) return;
-  const RearEntry& e = entries_[static_cast<size_t>(dragEntry_)];
+  const int hit = RearEntryAt(x, y);
+  dragEntry_ = hit;
+  if (hit < 0 || Graphics() == nullptr) return;
+  const RearEntry& e = entries_[static_cast<size_t>(hit)];
   iplug::IEditorDelegate& plug = Graphics()->GetDelegate();
   plug.BeginEditGesture(e.parameter);
   if (e.isSwitch) {
@@ -202,7 +205,7 @@ void TzRear::PressAt(float x, float y, const MouseMods& mods) {
     SetRearParam(e.parameter, DefaultOf(e.parameter));
   }
   dragValue_ = NormalisedOf(e.parameter);
-  MarkDirty(false);
+  RedrawEntry(hit);
 }
 
 void TzRear::DragBy(float, float, float, float dy, const MouseMods& mods) {
@@ -211,7 +214,7 @@ void TzRear::DragBy(float, float, float, float dy, const MouseMods& mods) {
   // Unrounded, so small moves add up even on a stepped parameter.
   dragValue_ = std::clamp(dragValue_ - dy / travel, 0.0, 1.0);
   SetRearParam(entries_[static_cast<size_t>(dragEntry_)].parameter, dragValue_);
-  MarkDirty(false);
+  RedrawEntry(dragEntry_);
 }
 
 void TzRear::ReleaseAt(float, float, const MouseMods&) {
@@ -230,30 +233,55 @@ void TzRear::DoubleClickAt(float x, float y, const MouseMods&) {
   plug.BeginEditGesture(e.parameter);
   SetRearParam(e.parameter, DefaultOf(e.parameter));
   plug.EndEditGesture(e.parameter);
-  MarkDirty(false);
+  RedrawEntry(i);
 }
 
 void TzRear::HoverAt(float x, float y, const MouseMods&) {
   const int h = RearEntryAt(x, y);
   const bool over = close_.Contains(x, y);
   if (h == hoverEntry_ && over == closeHovered_) return;
+  RedrawEntry(hoverEntry_);
+  RedrawEntry(h);
+  if (over != closeHovered_) RedrawArea(close_);
   hoverEntry_ = h;
   closeHovered_ = over;
-  MarkDirty(false);
 }
 
 void TzRear::Leave() {
+  RedrawEntry(hoverEntry_);
+  if (closeHovered_) RedrawArea(close_);
   hoverEntry_ = -1;
   closeHovered_ = false;
-  MarkDirty(false);
+}
+
+void TzRear::RedrawArea(const IRECT& r) {
+  // Only the part that changed: the overlay is costly to paint whole.
+  if (Graphics() != nullptr)
+    Graphics()->MarkAreaDirty(r.GetPadded(kRedrawPad));
+  else
+    MarkDirty(false);
+}
+
+void TzRear::RedrawEntry(int index) {
+  if (index < 0 || index >= kRearEntryCount) return;
+  const RearEntry& e = entries_[static_cast<size_t>(index)];
+  // Its value is drawn by this repaint: no whole repaint for it.
+  shown_[static_cast<size_t>(index)] = NormalisedOf(e.parameter);
+  RedrawArea(e.cell);
 }
 
 bool TzRear::NeedsRedraw() {
   if (IsHidden()) return false;
-  // Each value on its own: two values moving at once must not cancel out.
-  for (size_t i = 0; i < entries_.size(); ++i)
-    if (!(NormalisedOf(entries_[i].parameter) == painted_[i])) return true;
-  return IsDirty();
+  // Each value on its own: two values moving at once must not cancel out. The values are taken
+  // here, before the paint, so a change during the paint is seen at the next frame.
+  bool changed = false;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const double v = NormalisedOf(entries_[i].parameter);
+    if (v == shown_[i]) continue;
+    shown_[i] = v;
+    changed = true;
+  }
+  return changed || IsDirty();
 }
 
 void TzRear::Paint(IGraphics& g) {
@@ -275,10 +303,7 @@ void TzRear::Paint(IGraphics& g) {
                            "холодным",
                            "like a real unit: switching POWER off and on starts it cold"),
             IRECT(cx - 400.f, panel_.B - 17.f, cx + 400.f, panel_.B - 1.f));
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    PaintEntry(g, static_cast<int>(i));
-    painted_[i] = NormalisedOf(entries_[i].parameter);
-  }
+  for (size_t i = 0; i < entries_.size(); ++i) PaintEntry(g, static_cast<int>(i));
   PanelText(g, kPanelRegular, 16.f, closeHovered_ ? LetteringColor : kIdleCloseColor, "×",
             close_);
 }

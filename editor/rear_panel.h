@@ -49,7 +49,7 @@ class TzRear final : public iplug::igraphics::IControl {
   void BoundsChanged() override { LayoutRearPanel(); }
   void Initialise() override { LayoutRearPanel(); }
   void Paint(iplug::igraphics::IGraphics& g) override;
-  // False while hidden; true when any of the 17 values differs from what was last painted.
+  // False while hidden; true when any of the 17 values differs from what is on screen.
   bool NeedsRedraw() override;
 
  private:
@@ -58,6 +58,9 @@ class TzRear final : public iplug::igraphics::IControl {
   double DefaultOf(int parameter) const;
   void PaintEntry(iplug::igraphics::IGraphics& g, int index);
   void HideOverlay();
+  // Repaints one entry's cell (none for -1), or one area, of the overlay.
+  void RedrawEntry(int index);
+  void RedrawArea(const iplug::igraphics::IRECT& r);
 
   std::array<RearEntry, kRearEntryCount> entries_;
   iplug::igraphics::IRECT panel_, close_;
@@ -66,8 +69,8 @@ class TzRear final : public iplug::igraphics::IControl {
   int hoverEntry_ = -1;
   double dragValue_ = 0.0;
   bool closeHovered_ = false;
-  // The values the last paint showed; NaN before the first paint.
-  std::array<double, kRearEntryCount> painted_;
+  // The values on screen, as taken for the last repaint; NaN before the first.
+  std::array<double, kRearEntryCount> shown_;
 };
 
 }  // namespace ostrel

@@ -521,6 +521,31 @@ TEST_F(Assembled, HostChangesRepaintTheOpenRearPanelOnly) {
   EXPECT_TRUE(a.Rear()->NeedsRedraw());
 }
 
+TEST_F(Assembled, HoverAndDragRepaintOnlyTheCellsTheyChange) {
+  RearOpen a;
+  a.G().TickFrame();
+  const IRECT first = a.Rear()->Entries()[1].cell;
+  const IRECT second = a.Rear()->Entries()[2].cell;
+  const auto within = [](const IRECT& inner, const IRECT& outer) {
+    return inner.L >= outer.L && inner.T >= outer.T && inner.R <= outer.R && inner.B <= outer.B;
+  };
+  a.G().OnMouseMove(first.MW(), first.T + 34.f, MouseMods{});
+  ASSERT_TRUE(a.G().TickFrame());
+  EXPECT_TRUE(within(a.G().LastPaintedArea(), first.GetPadded(10)));
+  a.G().OnMouseMove(second.MW(), second.T + 34.f, MouseMods{});
+  ASSERT_TRUE(a.G().TickFrame());
+  EXPECT_TRUE(within(a.G().LastPaintedArea(), first.Union(second).GetPadded(10)));
+  a.Press(second.MW(), second.T + 34.f);
+  a.G().OnMouseMove(second.MW(), second.T + 20.f, kLeft);
+  ASSERT_TRUE(a.G().TickFrame());
+  EXPECT_TRUE(within(a.G().LastPaintedArea(), second.GetPadded(10)));
+  a.Release(second.MW(), second.T + 20.f);
+  // A value moved from elsewhere repaints the whole overlay.
+  a.plug->GetParam(kDrift)->SetParamValue(0.9);
+  ASSERT_TRUE(a.G().TickFrame());
+  EXPECT_TRUE(within(a.Rear()->Bounds(), a.G().LastPaintedArea()));
+}
+
 TEST_F(Assembled, AHeldRearKnobGetsItsGestureClosedByARebuild) {
   RearOpen a;
   float x = 0.f, y = 0.f;
