@@ -164,11 +164,17 @@ void DrawLayeredKnob(KnobLayers& layers, iplug::igraphics::ICanvas& g, const ICo
     DrawKnobSkirt(g, cx, cy, r, large);
     layers.skirt = g.EndOffscreenLayer();
   }
+  const float s = kCapRatio * r + 1.f;
+  const IRECT capRect(cx - s, cy - s, cx + s, cy + s);
   if (!g.IsCachedLayerValid(layers.cap)) {
-    const float s = kCapRatio * r + 1.f;
-    g.BeginOffscreenLayer(owner, IRECT(cx - s, cy - s, cx + s, cy + s), false);
+    g.BeginOffscreenLayer(owner, capRect, false);
     DrawKnobCapTexture(g, cx, cy, r, large);
     layers.cap = g.EndOffscreenLayer();
+  }
+  if (!g.IsCachedLayerValid(layers.shading)) {
+    g.BeginOffscreenLayer(owner, capRect, false);
+    DrawKnobCapShading(g, cx, cy, r);
+    layers.shading = g.EndOffscreenLayer();
   }
   g.DrawCachedLayer(layers.skirt);
   // The layer's bounds are snapped to device pixels, so it turns about the knob centre, not
@@ -177,7 +183,8 @@ void DrawLayeredKnob(KnobLayers& layers, iplug::igraphics::ICanvas& g, const ICo
   g.SetPathMatrix(IMatrix());
   g.DrawRotatedLayer(layers.cap, cx, cy, angle);
   g.PopPathMatrix();
-  DrawKnobCapShading(g, cx, cy, r);
+  // The sheen and rim stay still while the texture and the pointer turn.
+  g.DrawCachedLayer(layers.shading);
   DrawKnobPointer(g, cx, cy, r, angle, large);
   if (hover)
     g.StrokeCircleOutline(IColor(70, 255, 255, 255), cx, cy + 0.06f * r, r + 2.f, nullptr, 1.f);
@@ -186,6 +193,7 @@ void DrawLayeredKnob(KnobLayers& layers, iplug::igraphics::ICanvas& g, const ICo
 void ReleaseKnobLayers(KnobLayers& layers) {
   layers.skirt.reset();
   layers.cap.reset();
+  layers.shading.reset();
 }
 
 }  // namespace ostrel

@@ -15,10 +15,13 @@ class IControl;
 
 namespace ostrel {
 
-// The skirt layer and the cap-texture layer of one knob; none until the first paint.
+// The cached layers of one knob, none until the first paint: the skirt, the cap texture (drawn
+// turned) and the still sheen and rim over it. Caching the shading as well keeps a whole panel of
+// knobs within a frame's budget at 200 %: its gradients cost more than the three bitmap draws.
 struct KnobLayers {
   iplug::igraphics::ILayerPtr skirt;
   iplug::igraphics::ILayerPtr cap;
+  iplug::igraphics::ILayerPtr shading;
 };
 
 void DrawKnobSkirt(iplug::igraphics::ICanvas& g, float cx, float cy, float r, bool large);
@@ -29,13 +32,13 @@ void DrawKnobCapTexture(iplug::igraphics::ICanvas& g, float cx, float cy, float 
 void DrawKnobCapShading(iplug::igraphics::ICanvas& g, float cx, float cy, float r);
 void DrawKnobPointer(iplug::igraphics::ICanvas& g, float cx, float cy, float r, float angle,
                      bool large);
-// The whole knob at `angle`: the skirt and cap layers (made or remade when missing or stale),
-// the cap turned about (cx, cy), then shading, pointer and, with `hover`, the hover ring.
+// The whole knob at `angle`: the skirt, cap and shading layers (made or remade when missing or
+// stale), the cap turned about (cx, cy), then the pointer and, with `hover`, the hover ring.
 void DrawLayeredKnob(KnobLayers& layers, iplug::igraphics::ICanvas& g,
                      const iplug::igraphics::IControl* owner,
                      const iplug::igraphics::IRECT& ownerRect, float cx, float cy, float r,
                      float angle, bool large, bool hover);
-// Frees both layers (the skirt first); the next DrawLayeredKnob makes them again.
+// Frees the layers (the skirt first); the next DrawLayeredKnob makes them again.
 void ReleaseKnobLayers(KnobLayers& layers);
 
 }  // namespace ostrel

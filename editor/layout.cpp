@@ -3,8 +3,9 @@
 
 #include <memory>
 
-#include "core/editor_size.h"
 #include "core/control_tags.h"
+#include "core/editor_size.h"
+#include "core/params.h"
 #include "core/settings.h"
 #include "editor/fonts.h"
 #include "editor/gen_button.h"
@@ -14,6 +15,9 @@
 #include "editor/keyboard.h"
 #include "editor/kit_painters.h"
 #include "editor/palette.h"
+#include "editor/panel_artwork.h"
+#include "editor/panel_controls.h"
+#include "editor/panel_sections.h"
 #include "editor/popup_menu_style.h"
 #include "editor/rear_panel.h"
 #include "editor/settings_menu.h"
@@ -38,6 +42,8 @@ constexpr float kHeaderTop = 18.f;
 constexpr float kHeaderBottom = 42.f;
 IRECT HeaderCell(float left, float right) { return IRECT(left, kHeaderTop, right, kHeaderBottom); }
 
+const IRECT kPowerButtonRect(1387, 388, 1405, 412);
+const IRECT kPowerLampRect(1393, 354, 1399, 360);
 const IRECT kKeyboardRect(70, 468, 1418, 650);
 const IRECT kRearPanelRect(64, 72, 1424, 452);
 
@@ -123,9 +129,12 @@ void BuildEditorLayout(IGEditorDelegate& plugin, IGraphics& g) {
   // bar the "[" and "]" keys step.
   PresetStepper* presetBar = nullptr;
   AttachHeaderButtons(plugin, g);
-  // The instrument panel and its power button attach here.
+  AddInstrumentPanel(g);
+  g.AttachUntaggedControl(std::make_unique<TzPower>(kPowerButtonRect, kPowerOff, kPowerLampRect))
+      ->SetTooltip("Power: off = silent (soft bypass)");
   AttachKeyboardAndRearPanel(g);
-  // The value readout attaches here.
+  // Above the panel and its overlays; it becomes this editor's readout when attached.
+  g.AttachUntaggedControl(std::make_unique<TzReadout>(g.EditorBounds()));
   InstallShortcutKeys(g, presetBar);
   // The preset browser attaches here (TagBrowser).
   AttachWelcomeCard(g);

@@ -323,7 +323,10 @@ void IGraphics::OnMouseDown(float x, float y, const MouseMods& mods, double time
   if (c == nullptr) return;
   const bool hasParam = ParamOf(c->ParamIdx()) != nullptr;
   // The host owns the right button on parameters (its context menu); the control never sees it.
-  if (right && hasParam) return;
+  if (right && hasParam) {
+    mDelegate.OpenParamContextMenu(c->ParamIdx(), x * GetDrawScale(), y * GetDrawScale());
+    return;
+  }
   if (isDouble && !c->DoubleClickActsAsPress()) {
     c->DoubleClickAt(x, y, mods);
     return;

@@ -140,6 +140,7 @@ tresult PlugView::attached(void* parent, Steinberg::FIDString type) {
     return kResultFalse;
   }
   graphics_ = g;
+  delegate_.SetEditorView(this);
   window_->SetScreenScale(contentScale_);
   window_->onHostResizeRequest = [this](int w, int h) { ResizeHostTo(w, h); };
   g->SetPlatform(window_.get());
@@ -168,6 +169,7 @@ void PlugView::Detach() {
   }
   // The mouse is let go while every control still exists: no gesture or note outlives the editor.
   graphics_->ReleaseMouseCapture();
+  if (delegate_.EditorView() == this) delegate_.SetEditorView(nullptr);
   IGraphics* closed = delegate_.CloseEditor();
   if (closed == nullptr) closed = graphics_;
   closed->SetPlatform(nullptr);

@@ -89,6 +89,10 @@ class IEditorDelegate {
   virtual void HandleHostWindowResize(int width, int height);
   // The editor-side change notification. Nothing in the framework acts on it.
   virtual void OnParamChangeUI(int paramIdx, EParamSource source);
+  // A right press on a parameter's control: the host's context menu for that parameter at
+  // (x, y), device pixels of the editor view, where the host offers one. True when a menu was
+  // shown. UI thread.
+  virtual bool OpenParamContextMenu(int /*paramIdx*/, float /*x*/, float /*y*/) { return false; }
 
   // The idle timer follows the editor view's run loop (from its IPlugFrame) while the view
   // exists: the view attaches it once it has a frame and detaches it on removal. UI thread.
@@ -148,6 +152,9 @@ class IGEditorDelegate : public IEditorDelegate {
   void SetEditorControls(IEditorControls* controls) { controls_ = controls; }
   // The open editor's controls, null while closed.
   IEditorControls* EditorControls() const { return ui_ != nullptr ? controls_ : nullptr; }
+  // The host view showing the editor, while it is attached (set by the view). UI thread.
+  void SetEditorView(Steinberg::IPlugView* view) { view_ = view; }
+  Steinberg::IPlugView* EditorView() const { return view_; }
 
   // To the controls; nothing while no editor is open. UI thread.
   void PushParamToControls(int paramIdx);
@@ -157,6 +164,7 @@ class IGEditorDelegate : public IEditorDelegate {
  private:
   IGraphics* ui_ = nullptr;
   IEditorControls* controls_ = nullptr;
+  Steinberg::IPlugView* view_ = nullptr;
 };
 
 }  // namespace igraphics

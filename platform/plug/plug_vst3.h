@@ -89,6 +89,9 @@ class IPlugVST3 : public IPlugAPIBase,
                                         Steinberg::Vst::ParamValue value) override;
   Steinberg::tresult setComponentHandler(Steinberg::Vst::IComponentHandler* handler) override;
   Steinberg::IPlugView* createView(Steinberg::FIDString name) override;
+  // The host's context menu for a parameter, through its IComponentHandler3 where it has one.
+  // UI thread.
+  bool OpenParamContextMenu(int paramIdx, float x, float y) override;
 
   // IUnitInfo units.
   Steinberg::int32 getUnitCount() override;

@@ -80,15 +80,28 @@ void IPlugAPIBase::DirtyAllParamsFromEditor() {
 }
 
 void IPlugAPIBase::BeginEditGesture(int paramIdx) {
+  if (paramIdx >= 0 && paramIdx < NParams()) {
+    if (openGestures_.size() < static_cast<size_t>(NParams()))
+      openGestures_.resize(static_cast<size_t>(NParams()), 0);
+    ++openGestures_[static_cast<size_t>(paramIdx)];
+  }
   BeginHostEdit(paramIdx);
 }
 
 void IPlugAPIBase::SetParamFromEditor(int paramIdx, double normalised) {
+  const bool inGesture = paramIdx >= 0 && static_cast<size_t>(paramIdx) < openGestures_.size() &&
+                         openGestures_[static_cast<size_t>(paramIdx)] > 0;
+  // A host must see every performEdit between a begin and an end of its own.
+  if (!inGesture) BeginHostEdit(paramIdx);
   ApplyEditorParamValue(paramIdx, normalised);
+  if (!inGesture) EndHostEdit(paramIdx);
   OnParamChangeUI(paramIdx, EParamSource::UI);
 }
 
 void IPlugAPIBase::EndEditGesture(int paramIdx) {
+  if (paramIdx >= 0 && static_cast<size_t>(paramIdx) < openGestures_.size() &&
+      openGestures_[static_cast<size_t>(paramIdx)] > 0)
+    --openGestures_[static_cast<size_t>(paramIdx)];
   EndHostEdit(paramIdx);
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/plug/byte_chunk.h"
 #include "platform/plug/editor_delegate.h"
@@ -67,7 +68,9 @@ class IPlugAPIBase : public IPluginBase {
   virtual void DirtyAllParamsFromEditor();
 
   // The editor's parameter edits; the plug-in overrides them and calls these for the framework's
-  // part: begin a host edit / set the host object, apply, notify / end the host edit.
+  // part: begin a host edit / set the host object, apply, notify / end the host edit. A value
+  // sent outside a gesture (a wheel turn, a reset to the default) reaches the host as an edit
+  // of its own, begin, perform and end, without opening the plug-in's gesture.
   void BeginEditGesture(int paramIdx) override;
   void SetParamFromEditor(int paramIdx, double normalised) override;
   void EndEditGesture(int paramIdx) override;
@@ -97,6 +100,8 @@ class IPlugAPIBase : public IPluginBase {
   LockFreeRing<IMidiMsg, 256> editorMidi_;
   LockFreeRing<int, 1024> paramsForEditor_;
   std::unique_ptr<PeriodicTimer> timer_;
+  // Open editor gestures per parameter (UI thread).
+  std::vector<int> openGestures_;
 };
 
 }  // namespace iplug

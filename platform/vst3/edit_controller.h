@@ -92,6 +92,48 @@ class IComponentHandler2 : public FUnknown {
   virtual tresult finishGroupEdit() = 0;
 };
 
+// A host's context menu for one parameter (or the whole editor), asked for by the plug-in.
+struct IContextMenuItem {
+  enum Flags : int32 {
+    kIsSeparator = 1 << 0,
+    kIsDisabled = 1 << 1,
+    kIsChecked = 1 << 2,
+    kIsGroupStart = 1 << 3 | kIsDisabled,
+    kIsGroupEnd = 1 << 4 | kIsSeparator,
+  };
+  String128 name;
+  int32 tag;
+  int32 flags;
+};
+static_assert(sizeof(IContextMenuItem) == 264);
+
+using UCoord = int32;
+
+// Called back when the user picks an item the plug-in added. UI thread.
+class IContextMenuTarget : public FUnknown {
+ public:
+  virtual tresult executeMenuItem(int32 tag) = 0;
+};
+
+// The host's menu object, owned by whoever holds a reference. UI thread.
+class IContextMenu : public FUnknown {
+ public:
+  virtual int32 getItemCount() = 0;
+  virtual tresult getItem(int32 index, IContextMenuItem& item, IContextMenuTarget** target) = 0;
+  virtual tresult addItem(const IContextMenuItem& item, IContextMenuTarget* target) = 0;
+  virtual tresult removeItem(const IContextMenuItem& item, IContextMenuTarget* target) = 0;
+  // Shows the menu at (x, y) in the view's coordinates and returns when it is closed.
+  virtual tresult popup(UCoord x, UCoord y) = 0;
+};
+
+// Host side, optional: its context menu for a parameter of the plug-in's view (`paramID` null
+// for the view as a whole); null when it has none. The caller releases the menu. UI thread.
+class IComponentHandler3 : public FUnknown {
+ public:
+  static constexpr FUID iid = FUID::FromWords(0x69F11617, 0xD26B400D, 0xA4B6B964, 0x7B6EBBAB);
+  virtual IContextMenu* createContextMenu(IPlugView* plugView, const ParamID* paramID) = 0;
+};
+
 // Host's main thread. setState/getState here are the controller's own slots; a class that is
 // also an IComponent gives them other names (only the slot position counts).
 class IEditController : public IPluginBase {

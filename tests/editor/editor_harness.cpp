@@ -82,6 +82,10 @@ EditorHarness::EditorHarness(Layout layout, float scale, int paramCount) : deleg
   graphics_ = delegate_.OpenEditor();
 }
 
+EditorHarness::EditorHarness(iplug::igraphics::IGEditorDelegate& plugin) : owner_(&plugin) {
+  graphics_ = plugin.OpenEditor();
+}
+
 EditorHarness::~EditorHarness() {
   Close();
 }
@@ -89,13 +93,13 @@ EditorHarness::~EditorHarness() {
 void EditorHarness::Close() {
   if (graphics_ == nullptr) return;
   graphics_->ReleaseMouseCapture();
-  delete delegate_.CloseEditor();
+  delete owner_->CloseEditor();
   graphics_ = nullptr;
 }
 
 void EditorHarness::DestroyGraphics() {
   if (graphics_ == nullptr) return;
-  delegate_.CloseEditor();
+  owner_->CloseEditor();
   delete graphics_;
   graphics_ = nullptr;
 }
@@ -145,8 +149,8 @@ void EditorHarness::Move(float x, float y) {
   graphics_->OnMouseMove(x, y, MouseMods{});
 }
 
-void EditorHarness::Wheel(float x, float y, float delta) {
-  graphics_->OnMouseWheel(x, y, MouseMods{}, delta);
+void EditorHarness::Wheel(float x, float y, float delta, MouseMods mods) {
+  graphics_->OnMouseWheel(x, y, mods, delta);
 }
 
 bool EditorHarness::Key(float x, float y, const iplug::IKeyPress& key) {

@@ -44,6 +44,9 @@ class EditorHarness {
   // An editor of the base size at `scale`, laid out by `layout`, opened through the delegate's
   // hooks (make-graphics, layout, opened).
   explicit EditorHarness(Layout layout, float scale = 1.f, int paramCount = 8);
+  // The editor of a real plug-in, opened through the plug-in's own hooks; Delegate() is then
+  // unused. The plug-in must outlive the harness.
+  explicit EditorHarness(iplug::igraphics::IGEditorDelegate& plugin);
   ~EditorHarness();
 
   iplug::igraphics::IGraphics& G() { return *graphics_; }
@@ -69,7 +72,7 @@ class EditorHarness {
   void Drag(float x0, float y0, float x1, float y1, int steps = 4,
             iplug::igraphics::MouseMods mods = Left());
   void Move(float x, float y);
-  void Wheel(float x, float y, float delta);
+  void Wheel(float x, float y, float delta, iplug::igraphics::MouseMods mods = {});
   bool Key(float x, float y, const iplug::IKeyPress& key);
 
   iplug::igraphics::IControl* ByTag(int tag) { return graphics_->ControlByTag(tag); }
@@ -81,6 +84,7 @@ class EditorHarness {
 
  private:
   RecordingDelegate delegate_;
+  iplug::igraphics::IGEditorDelegate* owner_ = &delegate_;
   iplug::igraphics::IGraphics* graphics_ = nullptr;
   double clock_ = 100.0;
 };

@@ -17,13 +17,16 @@
 #include <thread>
 #include <vector>
 
+#include "core/params.h"
 #include "editor/layout.h"
-#include "tests/support/built_bundle.h"
-#include "tests/support/xvfb_server.h"
+#include "editor/panel_sections.h"
 #include "platform/graphics/igraphics.h"
 #include "platform/graphics/plug_view.h"
 #include "platform/plug/iparam.h"
 #include "tests/editor/editor_harness.h"
+#include "tests/editor/panel_editor.h"
+#include "tests/support/built_bundle.h"
+#include "tests/support/xvfb_server.h"
 #include "tools/editor-host/editor_host.h"
 
 // X's headers last: their macros (Bool, None, Status) would break the headers above.
@@ -125,10 +128,9 @@ TEST_F(EditorInXvfb, EmbeddedEditorDrawsWhatTheOffscreenEditorDraws) {
   ASSERT_TRUE(session_->Window().Grab(shot, w, h));
   ostrel::host::WritePngArgb(TestOutputFolder() + "/xvfb-editor.png", shot, w, h);
 
-  // The same layout off-screen, at the same (default) scale.
-  EditorHarness offscreen(
-      [](iplug::igraphics::IGraphics& g) { BuildEditorLayout(g.GetDelegate(), g); });
-  offscreen.Frames(1);
+  // The same instrument off-screen, with the same (default) values, at the same scale.
+  PanelEditor offscreen;
+  offscreen.H().Frames(1);
   cairo_surface_t* s = offscreen.G().TargetSurface();
   cairo_surface_flush(s);
   ASSERT_EQ(w, cairo_image_surface_get_width(s));
@@ -198,19 +200,42 @@ TEST_F(EditorInXvfb, DraggingTheResizeHandleAsksTheHostToResize) {
   EXPECT_EQ(w, 1116);
 }
 
-// Needs the panel's power button (parameter 50 at (1387, 388)-(1405, 412)): enable once the
-// panel controls are in the layout.
-TEST_F(EditorInXvfb, DISABLED_ClickingThePowerButtonChangesItsParameter) {
+TEST_F(EditorInXvfb, PanelControlsChangeTheirParametersAtTheHost) {
+  using P = PanelUnits;
+  const float s = P::kSelectorRadius;
+  // Where the pointer presses and how far up it then drags (0: a click).
+  const struct {
+    const char* what;
+    int param;
+    int x, y, dragUp;
+  } cases[] = {
+      {"power button", kPowerOff, 1396, 400, 0},
+      {"volume knob", kVolume, static_cast<int>(P::X(54)), static_cast<int>(P::Y(316)), 30},
+      {"voices switch", kVoices, static_cast<int>(P::X(150)), static_cast<int>(P::Y(226)), 0},
+      // The "2'" label of the first range selector, right of the knob.
+      {"range selector", kVco1Range, static_cast<int>(P::X(280) + 1.06f * s + 0.34f * s),
+       static_cast<int>(P::Y(120) - 0.68f * 0.42f * s), 0},
+  };
   session_->Loop().RunFor(0.2);
-  instance_->Handler().calls.clear();
-  PointerTo(1396, 400);
-  Button(true);
-  Button(false);
-  session_->Loop().RunFor(0.2);
-  bool performed = false;
-  for (const auto& c : instance_->Handler().calls)
-    performed = performed || (c.what == "perform" && c.id == 50);
-  EXPECT_TRUE(performed);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    instance_->Handler().calls.clear();
+    PointerTo(c.x, c.y);
+    Button(true);
+    for (int step = 1; step <= 3 && c.dragUp > 0; ++step) PointerTo(c.x, c.y - c.dragUp * step / 3);
+    Button(false);
+    session_->Loop().RunFor(0.1);
+    int begins = 0, performs = 0, ends = 0;
+    for (const auto& call : instance_->Handler().calls) {
+      if (call.id != static_cast<Steinberg::Vst::ParamID>(c.param)) continue;
+      begins += call.what == "begin";
+      performs += call.what == "perform";
+      ends += call.what == "end";
+    }
+    EXPECT_EQ(begins, 1);
+    EXPECT_GE(performs, 1);
+    EXPECT_EQ(ends, 1);
+  }
 }
 
 // The centre of the layout's control on `param`, found off-screen; false when it has none.

@@ -320,13 +320,15 @@ TEST(KnobRendering, LayeredKnobCachesItsLayersAndRingsTheHover) {
   KnobLayers layers;
   const IRECT owner(80, 80, 120, 125);
   DrawLayeredKnob(layers, r.G(), nullptr, owner, 100, 100, 15.5f, 0, false, true);
-  ASSERT_TRUE(layers.skirt && layers.cap);
+  ASSERT_TRUE(layers.skirt && layers.cap && layers.shading);
   r.Records().clear();
   DrawLayeredKnob(layers, r.G(), nullptr, owner, 100, 100, 15.5f, 45, false, true);
-  // Two bitmap draws; no texture drawn again.
-  EXPECT_EQ(r.rec->ByCall("DrawCachedLayer").size(), 1u);
+  // Three bitmap draws and the pointer; no texture or gradient drawn again.
+  EXPECT_EQ(r.rec->ByCall("DrawCachedLayer").size(), 2u);
   EXPECT_EQ(r.rec->ByCall("DrawRotatedLayer").size(), 1u);
   EXPECT_TRUE(r.rec->ByCall("FillDisc").empty());
+  EXPECT_EQ(r.rec->ByCall("PathFillInterior").size(), 1u);
+  EXPECT_TRUE(r.rec->ByCall("PathStrokeOutline").empty());
   // The hover ring is last, 0.06 r below the centre, radius r + 2.
   const DrawRecord& ring = r.Records().back();
   EXPECT_EQ(ring.call, "StrokeCircleOutline");
@@ -340,7 +342,7 @@ TEST(KnobRendering, LayeredKnobCachesItsLayersAndRingsTheHover) {
   EXPECT_NEAR(x, 200, 1e-6);
   EXPECT_NEAR(y, 200, 1e-6);
   ReleaseKnobLayers(layers);
-  EXPECT_FALSE(layers.skirt || layers.cap);
+  EXPECT_FALSE(layers.skirt || layers.cap || layers.shading);
 }
 
 }  // namespace

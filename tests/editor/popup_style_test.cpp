@@ -32,8 +32,8 @@ using iplug::igraphics::ICanvas;
 using iplug::igraphics::IColor;
 using iplug::igraphics::TextStyle;
 
-// The real layout plus one button whose menu holds "One", "Two" (disabled), a separator,
-// "Выход" (Cyrillic) and "More" (with a submenu), painted `frames` times after opening.
+// The real layout, its panel hidden, plus one button whose menu holds "One", "Two" (disabled), a
+// separator, "Выход" (Cyrillic) and "More" (with a submenu), painted `frames` times after opening.
 struct StyledMenu {
   std::vector<std::string> events;
   LoggingControl* button = nullptr;
@@ -53,6 +53,8 @@ struct StyledMenu {
     h = std::make_unique<EditorHarness>(
         [this](IGraphics& g) {
           BuildEditorLayout(g.GetDelegate(), g);
+          // The menu opens over the background alone, so what a frame draws is the menu's own.
+          for (int i = 0; i < g.ControlCount(); ++i) g.ControlAt(i)->SetHidden(true);
           button = static_cast<LoggingControl*>(g.AttachUntaggedControl(
               std::make_unique<LoggingControl>("button", IRECT(100, 100, 130, 124), events)));
         },

@@ -340,7 +340,8 @@ TEST_F(IdleTick, RebuildOfTheRealEditorTakesUpAThemeChange) {
   const auto background = [g] {
     g->MarkAllControlsDirty();
     g->TickFrame();
-    return ostrel::test::CanvasPixel(*g, 700, 300);
+    // Below the panel case: the themed background.
+    return ostrel::test::CanvasPixel(*g, 700, 676);
   };
   const iplug::igraphics::IColor light = background();
   ostrel::ThemeSetting = 1;

@@ -207,6 +207,35 @@ TEST(PlugVst3, EditorEditInformsHostAndStoresValue) {
   f.plug->setComponentHandler(nullptr);
 }
 
+TEST(PlugVst3, EditorEditOutsideAGestureIsAHostEditOfItsOwn) {
+  Fixture f;
+  ComponentHandler handler;
+  f.plug->setComponentHandler(&handler);
+  auto kinds = [&] {
+    std::vector<std::string> k;
+    for (const auto& call : handler.calls) k.push_back(call.what + " " + std::to_string(call.id));
+    handler.calls.clear();
+    return k;
+  };
+  // A wheel turn or a reset: its own begin, perform, end.
+  f.plug->SetParamFromEditor(1, 0.5);
+  EXPECT_EQ(kinds(), (std::vector<std::string>{"begin 1", "perform 1", "end 1"}));
+  // Inside a drag's gesture only the performs; another parameter's value still gets its own.
+  f.plug->BeginEditGesture(1);
+  f.plug->SetParamFromEditor(1, 0.6);
+  f.plug->SetParamFromEditor(2, 0.1);
+  f.plug->SetParamFromEditor(1, 0.7);
+  f.plug->EndEditGesture(1);
+  EXPECT_EQ(kinds(), (std::vector<std::string>{"begin 1", "perform 1", "begin 2", "perform 2",
+                                               "end 2", "perform 1", "end 1"}));
+  // An unmatched end leaves no gesture open behind it.
+  f.plug->EndEditGesture(1);
+  kinds();
+  f.plug->SetParamFromEditor(1, 0.2);
+  EXPECT_EQ(kinds(), (std::vector<std::string>{"begin 1", "perform 1", "end 1"}));
+  f.plug->setComponentHandler(nullptr);
+}
+
 TEST(PlugVst3, StateIsChunkThenBypassFlag) {
   Fixture f;
   f.plug->GetParam(0)->SetParamValue(0.3);

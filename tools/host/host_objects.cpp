@@ -53,6 +53,7 @@ tresult ComponentHandler::queryInterface(const TUID iid, void** obj) {
   if (obj == nullptr) return kInvalidArgument;
   if (Offer<IComponentHandler>(iid, this, obj)) return kResultOk;
   if (groupEdits_ && Offer<IComponentHandler2>(iid, this, obj)) return kResultOk;
+  if (contextMenus_ && Offer<IComponentHandler3>(iid, this, obj)) return kResultOk;
   if (FUnknown::iid.Matches(iid)) {
     *obj = static_cast<FUnknown*>(static_cast<IComponentHandler*>(this));
     addRef();
@@ -60,6 +61,28 @@ tresult ComponentHandler::queryInterface(const TUID iid, void** obj) {
   }
   *obj = nullptr;
   return kNoInterface;
+}
+
+IContextMenu* ComponentHandler::createContextMenu(IPlugView* view, const ParamID* id) {
+  calls.push_back({"contextMenu", id != nullptr ? *id : 0xFFFFFFFFu, view != nullptr ? 1.0 : 0.0});
+  menu_.addRef();
+  return &menu_;
+}
+
+tresult HostContextMenu::queryInterface(const TUID iid, void** obj) {
+  if (obj == nullptr) return kInvalidArgument;
+  if (FUnknown::iid.Matches(iid)) {
+    *obj = static_cast<FUnknown*>(this);
+    addRef();
+    return kResultOk;
+  }
+  *obj = nullptr;
+  return kNoInterface;
+}
+
+tresult HostContextMenu::popup(UCoord x, UCoord y) {
+  owner_.calls.push_back({"popup", static_cast<ParamID>(y), static_cast<double>(x)});
+  return kResultOk;
 }
 
 tresult ComponentHandler::beginEdit(ParamID id) {

@@ -24,16 +24,49 @@ class HostApplication final : public Steinberg::Vst::IHostApplication,
   Steinberg::tresult isPlugInterfaceSupported(const Steinberg::TUID iid) override;
 };
 
-// Records every call the plug-in makes; `groupEdits` false makes it offer no IComponentHandler2.
+// The host's context menu: an empty menu that records its popup into its handler's calls.
+class ComponentHandler;
+class HostContextMenu final : public Steinberg::Vst::IContextMenu {
+ public:
+  explicit HostContextMenu(ComponentHandler& owner) : owner_(owner) {}
+  Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override;
+  Steinberg::uint32 addRef() override { return ++refs_; }
+  Steinberg::uint32 release() override { return --refs_; }  // the host owns it
+  Steinberg::uint32 refs_ = 1;
+  Steinberg::int32 getItemCount() override { return 0; }
+  Steinberg::tresult getItem(Steinberg::int32, Steinberg::Vst::IContextMenuItem&,
+                             Steinberg::Vst::IContextMenuTarget**) override {
+    return Steinberg::kInvalidArgument;
+  }
+  Steinberg::tresult addItem(const Steinberg::Vst::IContextMenuItem&,
+                             Steinberg::Vst::IContextMenuTarget*) override {
+    return Steinberg::kResultOk;
+  }
+  Steinberg::tresult removeItem(const Steinberg::Vst::IContextMenuItem&,
+                                Steinberg::Vst::IContextMenuTarget*) override {
+    return Steinberg::kResultOk;
+  }
+  Steinberg::tresult popup(Steinberg::Vst::UCoord x, Steinberg::Vst::UCoord y) override;
+
+ private:
+  ComponentHandler& owner_;
+};
+
+// Records every call the plug-in makes; `groupEdits` false makes it offer no IComponentHandler2,
+// `contextMenus` false no IComponentHandler3.
 class ComponentHandler final : public Steinberg::Vst::IComponentHandler,
-                               public Steinberg::Vst::IComponentHandler2 {
+                               public Steinberg::Vst::IComponentHandler2,
+                               public Steinberg::Vst::IComponentHandler3 {
  public:
   struct Call {
-    std::string what;  // "begin", "perform", "end", "restart", "dirty", "startGroup", "finishGroup"
+    // "begin", "perform", "end", "restart", "dirty", "startGroup", "finishGroup",
+    // "contextMenu" (id; value 1 when a view was given), "popup" (value = x, id = y)
+    std::string what;
     Steinberg::Vst::ParamID id = 0;
     double value = 0.0;
   };
-  explicit ComponentHandler(bool groupEdits = true) : groupEdits_(groupEdits) {}
+  explicit ComponentHandler(bool groupEdits = true, bool contextMenus = true)
+      : groupEdits_(groupEdits), contextMenus_(contextMenus) {}
   Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override;
   Steinberg::uint32 addRef() override { return ++refs_; }
   Steinberg::uint32 release() override { return --refs_; }  // the host owns it
@@ -47,6 +80,8 @@ class ComponentHandler final : public Steinberg::Vst::IComponentHandler,
   Steinberg::tresult requestOpenEditor(Steinberg::FIDString name) override;
   Steinberg::tresult startGroupEdit() override;
   Steinberg::tresult finishGroupEdit() override;
+  Steinberg::Vst::IContextMenu* createContextMenu(Steinberg::IPlugView* view,
+                                                  const Steinberg::Vst::ParamID* id) override;
 
   void OfferGroupEdits(bool on) { groupEdits_ = on; }
 
@@ -54,6 +89,8 @@ class ComponentHandler final : public Steinberg::Vst::IComponentHandler,
 
  private:
   bool groupEdits_;
+  bool contextMenus_;
+  HostContextMenu menu_{*this};
 };
 
 class MemoryStream final : public Steinberg::IBStream {
