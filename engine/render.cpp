@@ -23,31 +23,6 @@ namespace ostrel {
 
 namespace {
 
-constexpr double kFastReleaseSeconds = 0.02;
-
-void SetVoiceEnvelopes(SynthVoice& voice, const Patch& p, const ControlValues& c, double sr) {
-  SetEnvelopeTimes(voice.filterEnv, c.attackSecondsVcf, c.decaySecondsVcf, p.vcfSustain,
-                   c.releaseSecondsVcf, sr, p.vcfEnvMode == 1);
-  SetEnvelopeTimes(voice.ampEnv, c.attackSecondsVca, c.decaySecondsVca, p.vcaSustain,
-                   c.releaseSecondsVca, sr, p.vcaEnvMode == 1);
-}
-
-// Slots above the voices in use fade out quickly once poly voices are lowered or poly is left.
-void ReleaseUnusedSlot(SynthVoice& voice, const Patch& p, const ControlValues& c, double sr) {
-  const int32_t stage = voice.ampEnv.stage;
-  if (!voice.gate && stage != kStageAttack && stage != kStageDecay && stage != kStageSustain) {
-    return;
-  }
-  voice.gate = false;
-  voice.key = -1;
-  SetEnvelopeTimes(voice.filterEnv, c.attackSecondsVcf, c.decaySecondsVcf, p.vcfSustain,
-                   kFastReleaseSeconds, sr, false);
-  SetEnvelopeTimes(voice.ampEnv, c.attackSecondsVca, c.decaySecondsVca, p.vcaSustain,
-                   kFastReleaseSeconds, sr, false);
-  ReleaseEnvelope(voice.filterEnv);
-  ReleaseEnvelope(voice.ampEnv);
-}
-
 // What holds for a whole stretch.
 struct Stretch {
   const Patch* patch;
