@@ -13,6 +13,7 @@
 #include "engine/control_laws.h"
 #include "engine/envelope_filter.h"
 #include "engine/oversampling.h"
+#include "engine/render.h"
 #include "engine/sources.h"
 
 namespace ostrel::reference {
@@ -144,15 +145,9 @@ void FinishHostSample(SynthEngine& engine, double& left, double& right) {
 }
 
 void RenderBlock(SynthEngine& engine, double* const* outputs, int32_t channels, int32_t n) {
-  const double sr = engine.sampleRate;
-  const double w = WarmFactor(engine.patch, engine.warmupClockSeconds);
-  if (n > 0) engine.warmupClockSeconds += n / sr;
-  const ControlValues c = DeriveControls(engine, w);
+  const ControlValues c = StartStretch(engine, n);
   const Patch& p = engine.patch;
   const int32_t inUse = c.voicesInUse;
-
-  for (int32_t s = 0; s < inUse; ++s) SetVoiceEnvelopes(engine.voices[s], p, c, sr);
-  for (int32_t s = inUse; s < kVoiceCount; ++s) ReleaseUnusedSlot(engine.voices[s], p, c, sr);
 
   const bool duo = !IsPolyMode(p) && p.voices != 0;
   double* out0 = outputs != nullptr && channels >= 1 ? outputs[0] : nullptr;
