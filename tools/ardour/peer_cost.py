@@ -5,14 +5,14 @@
 
 Exports the same 20 s phrase of eight-note chords offline from a headless Ardour 7 session
 through each instrument: Ostrel (VST3; its default sound in poly mode with 8 voices, at 8x
-oversampling as every offline render), Ardour's
-own ACE Reasonable Synth and Debian's synthv1 (synthv1-lv2), and for Ardour's own cost the same
-session with the Reasonable Synth given one short note at the end. Each export's CPU time is taken inside Ardour
-(all its threads); the table gives the fastest of N runs, net of Ardour's own cost, as a share
-of one core over the 20 s of audio. An instrument that is not installed or does not load gets a
-row saying so. Debian's amsynth ships only DSSI and VST 2 plug-ins, which Ardour's headless
-session does not load, so it has no row. Not part of the tests: it takes a few minutes and
-measures the machine as much as the code.
+oversampling as every offline render), Ardour's own ACE Reasonable Synth and synthv1 (Debian's
+synthv1-lv2), and for Ardour's own cost the same session with the Reasonable Synth given one
+short note at the end. Each export's CPU time is taken inside Ardour (all its threads); the
+table gives the fastest of N runs, net of Ardour's own cost, as a share of one core over the
+20 s of audio. An instrument that is not installed or does not load gets a row saying so.
+Debian's amsynth ships only DSSI and VST 2 plug-ins, which Ardour's headless session does not
+load, so it has no row. Not part of the tests: it takes a few minutes and measures the machine
+as much as the code.
 """
 
 import argparse
