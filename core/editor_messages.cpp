@@ -180,7 +180,9 @@ bool Ostrel::HandleEditorMessage(int msgTag, int ctrlTag, int dataSize, const vo
     case MsgInitPatch:
       InitPatch();
       return true;
-    default:  // MsgGenerate belongs to the generator, which is not built in yet
+    case MsgGenerate:
+      return RequestGeneration(dataSize, data);
+    default:
       return false;
   }
 }

@@ -146,6 +146,7 @@ void SyncEditorControls(Ostrel& plug) {
 // nothing may escape.
 void Ostrel::TickIdle() {
   try {
+    FinishGeneration();
     TickPendingOpen(*this);
     TickPendingRebuild(*this);
     TickHeldKeys(*this);

@@ -25,7 +25,9 @@ Ostrel::Ostrel() : iplug::IPlugVST3(OstrelConfig()) {
 }
 
 Ostrel::~Ostrel() {
-  // The destructor runs on the editor thread, never on the worker.
+  // The destructor runs on the editor thread, never on the worker. The worker gives up within
+  // one audition block; its result is dropped.
+  GenCancel.store(true, std::memory_order_relaxed);
   if (GenWorker.joinable()) GenWorker.join();
   // A later instance at the same address must not inherit this one's requests.
   CancelEditorRequests(*this);

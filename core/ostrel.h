@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/editor_size.h"
+#include "core/gen_driver.h"
 #include "core/idle_tick.h"
 #include "core/params.h"
 #include "core/undo_state.h"
@@ -108,6 +109,13 @@ class Ostrel final : public iplug::IPlugVST3, public UndoAvailability {
   // 0 or 1 selects that slot, a negative value the other one, 2 or more slot 1.
   void SelectSlot(int32_t value);
 
+  // UI thread: GEN (core/gen_driver.cpp). MsgGenerate's payload, a 32-bit GenKind: starts a
+  // generation when none is under way (true, also when ignored; false for a short payload).
+  bool RequestGeneration(int dataSize, const void* data);
+  // Applies a ready result: one undo step, parameters 0..49, the next name of its kind; the
+  // idle tick's first step, editor open or not.
+  void FinishGeneration();
+
   // UI thread: the open editor's keyboard, or null (installed with the editor hooks; unset: no
   // keyboard). The idle tick hands it the held keys.
   std::function<HeldKeysDisplay*()> HeldKeysHook;
@@ -115,8 +123,10 @@ class Ostrel final : public iplug::IPlugVST3, public UndoAvailability {
   // Members in their order; shared ones name their thread.
   std::thread GenWorker;             // none while idle
   std::atomic<int32_t> GenState{0};  // any thread: 0 idle, 1 running, 2 result ready
-  int32_t GenRequestKind = 0;
-  Patch GenResult;
+  int32_t GenRequestKind = 0;        // written before the worker starts, fixed until idle
+  Patch GenResult;                   // the worker writes it while running (1) only
+  std::atomic<bool> GenCancel{false};  // raised by the destructor; the worker polls it
+  GenThreadStarter StartGenWorker = StartGenWorkerThread;  // UI thread; tests replace it
   SynthEngine Engine{};  // audio thread once processing
   // Written by ResetForPlayback (main thread, never while processing), read by the audio thread:
   // silence until the engine has been set up once.

@@ -47,8 +47,8 @@ bool StaysInside(std::string_view relative) {
   return true;
 }
 
-// Up to `count` integers as "%d %d ..." reads them: blanks skipped, a sign, digits; the first
-// text that is not a number ends the reading. A number beyond 32 bits reads as out of range.
+}  // namespace
+
 int ReadIntegers(const char* text, int64_t* values, int count) {
   int read = 0;
   const char* p = text;
@@ -66,8 +66,6 @@ int ReadIntegers(const char* text, int64_t* values, int count) {
   }
   return read;
 }
-
-}  // namespace
 
 const char* GetDocumentsFolder() {
   if (documentsFolderKnown) return documentsFolder.c_str();

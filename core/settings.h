@@ -35,6 +35,11 @@ bool DocumentsFolderUsable();
 // Creates the documents folder and every folder above it; failures pass silently. UI thread.
 void CreateDocumentsFolder();
 
+// Up to `count` integers as "%d %d ..." reads them: blanks skipped, a sign, digits; the first
+// text that is not a number ends the reading. A number beyond 32 bits reads as out of range
+// (its value past the int32 limits). Returns how many were read. Any thread.
+int ReadIntegers(const char* text, int64_t* values, int count);
+
 enum class PathKind { kFile, kFolder };
 // The one way every path in the documents folder is made ("ui.cfg", "gen.cfg", ".onboarded",
 // "Presets", preset files): "<documents folder>/<relative>", built whole, never cut. Empty, and

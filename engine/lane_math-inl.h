@@ -1,4 +1,4 @@
-// Vector tanh for the voice lanes, within 1 ulp of the true value over every double.
+// Vector tanh and 2^x for the voice lanes, each within 1 ulp of the true value.
 // Included once per SIMD target (Highway's per-target header convention).
 #if defined(OSTREL_ENGINE_LANE_MATH_INL_H_) == defined(HWY_TARGET_TOGGLE)
 #ifdef OSTREL_ENGINE_LANE_MATH_INL_H_
@@ -16,7 +16,9 @@ namespace hn = hwy::HWY_NAMESPACE;
 // Below this |x| an odd polynomial; from it on 1 - 2 / (e^2|x| + 1), where tanh >= 0.5 so the
 // subtraction loses nothing.
 inline constexpr double kTanhPolynomialEnd = 0.55;
-// tanh rounds to exactly 1 from about 19.06 on; clamping keeps e^2|x| finite.
+// tanh rounds to exactly 1 from about 19.06 on (2 e^-2x is below half an ulp of 1).
+inline constexpr double kTanhRoundsToOne = 19.1;
+// Clamping keeps e^2|x| finite.
 inline constexpr double kTanhSaturated = 20.0;
 
 // P of tanh(a) = a + a u P(u), u = a^2, fitted to 2^-63 of the result over [0, 0.55^2];
@@ -122,12 +124,44 @@ HWY_INLINE V TanhExponential(D d, V a) {
   return hn::Add(t, hn::Sub(e, qLo));
 }
 
+// 2^x for |x| up to about 1000, within 1 ulp: x = k + f with |f| <= 1/2, f ln2 as an exact
+// product plus the part of ln2 beyond a double, then e^(f ln2) as 1 + (t + t^2 (1/2 + t Q)).
+template <class D, class V = hn::Vec<D>>
+HWY_INLINE V Exp2(D d, V x) {
+  const hn::RebindToUnsigned<D> du;
+  const V magic = hn::Set(d, 6755399441055744.0);  // 1.5 x 2^52: adding it rounds to integer
+  const V shifted = hn::Add(x, magic);
+  const V k = hn::Sub(shifted, magic);
+  const V f = hn::Sub(x, k);  // exact
+  const V ln2 = hn::Set(d, 0.6931471805599453);
+  const V tHi = hn::Mul(f, ln2);
+  V fHi, fLo, lHi, lLo;
+  Split(d, f, fHi, fLo);
+  Split(d, ln2, lHi, lLo);
+  const V productErr = hn::Add(
+      hn::Add(hn::Add(hn::Sub(hn::Mul(fHi, lHi), tHi), hn::Mul(fHi, lLo)), hn::Mul(fLo, lHi)),
+      hn::Mul(fLo, lLo));
+  const V tLo = hn::Add(productErr, hn::Mul(f, hn::Set(d, 2.3190468138462996e-17)));
+  const V t2 = hn::Mul(tHi, tHi);
+  const V tail = Estrin<0, 14>(d, tHi, t2, kExpTail);
+  const V em1 = hn::Add(tHi, hn::Mul(t2, hn::Add(hn::Set(d, 0.5), hn::Mul(tHi, tail))));
+  const V one = hn::Set(d, 1.0);
+  const V sHi = hn::Add(one, em1);
+  // 1 + em1 lost (em1 - (sHi - 1)) exactly: |em1| < 1.
+  const V sLo = hn::Add(hn::Sub(em1, hn::Sub(sHi, one)), hn::Mul(tLo, sHi));
+  const auto exponent =
+      hn::ShiftLeft<52>(hn::Add(hn::BitCast(du, shifted), hn::Set(du, uint64_t{1023})));
+  return hn::Mul(hn::Add(sHi, sLo), hn::BitCast(d, exponent));
+}
+
 template <class D, class V = hn::Vec<D>>
 HWY_INLINE V Tanh(D d, V x) {
   const V a = hn::Min(hn::Abs(x), hn::Set(d, kTanhSaturated));
   const auto small = hn::Lt(a, hn::Set(d, kTanhPolynomialEnd));
   V r;
-  if (hn::AllTrue(d, small)) {
+  if (hn::AllTrue(d, hn::Ge(a, hn::Set(d, kTanhRoundsToOne)))) {
+    r = hn::Set(d, 1.0);
+  } else if (hn::AllTrue(d, small)) {
     r = TanhPolynomial(d, a);
   } else if (hn::AllFalse(d, small)) {
     r = TanhExponential(d, a);

@@ -83,6 +83,36 @@ double DecimateTwoToOne(HalfbandDecimator& dec, double first, double second) {
 
 namespace {
 
+// DecimateTwoToOne over kPairs consecutive pairs of in[] (oldest first) into out[], with the
+// same products summed in the same order, but the pairs' sums side by side. Pair c reads the
+// history as it stood after its own two samples: its 2 (c + 1) newest samples from in[], the
+// rest from the ring as it was before any of them.
+template <int kPairs>
+void DecimatePairs(HalfbandDecimator& dec, const double* in, double* out) {
+  const double* history = dec.ring.data() + dec.writeIndex;  // newest first
+  const double* taps = dec.taps.data();
+  double sums[kPairs];
+  double centre[kPairs];
+  for (int c = 0; c < kPairs; ++c) {
+    // Sample m back as pair c sees it: in[2c + 1 - m] below 2 (c + 1), then the history.
+    const int fresh = 2 * (c + 1);
+    double sum = 0.0;
+    for (int n = 0; 2 * n < fresh; ++n) sum += taps[2 * n] * in[2 * c + 1 - 2 * n];
+    for (int n = c + 1; n <= kHalfbandCentre; ++n) sum += taps[2 * n] * history[2 * n - fresh];
+    sums[c] = sum;
+    centre[c] = kHalfbandCentre < fresh ? in[2 * c + 1 - kHalfbandCentre]
+                                        : history[kHalfbandCentre - fresh];
+  }
+  // The ring takes the samples as the one-pair calls would have written them.
+  int32_t index = dec.writeIndex;
+  for (int i = 0; i < 2 * kPairs; ++i) {
+    index = index == 0 ? kHalfbandTaps - 1 : index - 1;
+    dec.ring[index] = dec.ring[index + kHalfbandTaps] = in[i];
+  }
+  dec.writeIndex = index;
+  for (int c = 0; c < kPairs; ++c) out[c] = sums[c] + dec.taps[kHalfbandCentre] * centre[c];
+}
+
 // The instrument's own sound, before decimation and level, one host sample late.
 void UpdateExternalFeedback(SynthEngine& engine, double x) {
   const double y = x - engine.feedbackDcPrevIn + engine.dcBlockerCoef * engine.feedbackDcOut;
@@ -127,17 +157,17 @@ void FinishHostSampleBeforeLevel(SynthEngine& engine, double& left, double& righ
   UpdateExternalFeedback(engine, f[factor - 1] + f[kRight + factor - 1]);
 
   if (factor == 8) {
-    for (int i = 0; i < 4; ++i) f[i] = DecimateTwoToOne(dec[0], f[2 * i], f[2 * i + 1]);
-    for (int i = 0; i < 4; ++i) {
-      f[kRight + i] = DecimateTwoToOne(dec[1], f[kRight + 2 * i], f[kRight + 2 * i + 1]);
-    }
+    DecimatePairs<4>(dec[0], f.data(), f.data());
+    DecimatePairs<4>(dec[1], f.data() + kRight, f.data() + kRight);
   }
-  const double a = DecimateTwoToOne(dec[2], f[0], f[1]);
-  const double b = DecimateTwoToOne(dec[2], f[2], f[3]);
-  const double c = DecimateTwoToOne(dec[4], f[kRight + 0], f[kRight + 1]);
-  const double e = DecimateTwoToOne(dec[4], f[kRight + 2], f[kRight + 3]);
-  const double l = DecimateTwoToOne(dec[3], a, b);
-  const double r = DecimateTwoToOne(dec[5], c, e);
+  double ab[2];
+  double ce[2];
+  DecimatePairs<2>(dec[2], f.data(), ab);
+  DecimatePairs<2>(dec[4], f.data() + kRight, ce);
+  double l;
+  double r;
+  DecimatePairs<1>(dec[3], ab, &l);
+  DecimatePairs<1>(dec[5], ce, &r);
   f.fill(0.0);
   RunOutputFilters(engine, l, r, left, right);
 }

@@ -59,8 +59,6 @@ struct Stretch {
 
 struct VoiceCaches {
   VoiceControlCache control;
-  RepeatCache freq1;
-  RepeatCache freq2;
 };
 
 // Glide, drift, pitch and the voice's control values for one host sample, into its lane.
@@ -88,10 +86,9 @@ void StepVoice(SynthEngine& engine, int slot, const Stretch& s, double m, VoiceC
     note1 += (note1 - 60.0) * c.vco1ScaleError + c.vco1Offset;
     note2 += (note2 - 60.0) * c.vco2ScaleError + c.vco2Offset;
   }
-  const double freq1 = cache.freq1.Get(note1, NoteToOscillatorHz);
-  lanes.freq1[slot] = freq1;
-  lanes.inc1[slot] = freq1 / s.osr;
-  lanes.inc2[slot] = cache.freq2.Get(note2, NoteToOscillatorHz) / s.osr;
+  // The frequencies follow for all lanes at once (VoiceLaneFrequencies).
+  lanes.pitchExponent1[slot] = (note1 - 69.0) / 12.0;
+  lanes.pitchExponent2[slot] = (note2 - 69.0) / 12.0;
   const VoiceControl control =
       TickVoiceControl(voice, slot, p, c, m, s.osr, engine.polyGain, cache.control);
   lanes.filterCoef[slot] = control.filterCoef;
@@ -192,7 +189,7 @@ void RenderSamples(SynthEngine& engine, double* const* outputs, int32_t channels
   shared.bandPass = p.filterMode != 0;
 
   VoiceCaches caches[kVoiceCount];
-  VoiceLanes lanes;
+  VoiceLanes lanes{};
   LoadVoiceLanes(lanes, engine);
   for (int32_t i = 0; i < n; ++i) {
     const double m = StepShared(engine, c);
@@ -206,6 +203,7 @@ void RenderSamples(SynthEngine& engine, double* const* outputs, int32_t channels
       StepVoice(engine, slot, s, m, caches[slot], lanes);
       sounding[count++] = slot;
     }
+    VoiceLaneFrequencies(lanes, s.osr);
     // The draws each voice would take in its own oversampled loop, voice after voice.
     for (int k = 0; k < count; ++k) {
       for (auto& draws : lanes.noise) draws[sounding[k]] = BipolarDraw(engine);

@@ -146,17 +146,30 @@ void RenderLanes(VoiceLanes& lanes, const LaneShared& s) {
   for (size_t base = 0; base < static_cast<size_t>(kVoiceCount); base += n) {
     const auto active = hn::Ne(hn::Load(d, lanes.active + base), hn::Zero(d));
     if (hn::AllFalse(d, active)) continue;
-    V phase1 = hn::Load(d, lanes.phase1 + base);
-    V smoothed1 = hn::Load(d, lanes.smoothed1 + base);
-    V phase2 = hn::Load(d, lanes.phase2 + base);
-    V smoothed2 = hn::Load(d, lanes.smoothed2 + base);
-    V low = hn::Load(d, lanes.filterLow + base);
-    V band = hn::Load(d, lanes.filterBand + base);
-    const V inc1 = hn::Load(d, lanes.inc1 + base);
-    const V inc2 = hn::Load(d, lanes.inc2 + base);
-    const V g = hn::Load(d, lanes.filterCoef + base);
-    const V gSpread = hn::Load(d, lanes.spreadCoef + base);
-    const V damping = hn::Load(d, lanes.damping + base);
+    // Silent lanes copy a sounding one, so that all lanes take the same way through tanh;
+    // their results are dropped and their state restored below.
+    size_t first = 0;
+    while (lanes.active[base + first] == 0.0) ++first;
+    const auto load = [&](const double* values) {
+      return hn::IfThenElse(active, hn::Load(d, values + base), hn::Set(d, values[base + first]));
+    };
+    const V startPhase1 = hn::Load(d, lanes.phase1 + base);
+    const V startSmoothed1 = hn::Load(d, lanes.smoothed1 + base);
+    const V startPhase2 = hn::Load(d, lanes.phase2 + base);
+    const V startSmoothed2 = hn::Load(d, lanes.smoothed2 + base);
+    const V startLow = hn::Load(d, lanes.filterLow + base);
+    const V startBand = hn::Load(d, lanes.filterBand + base);
+    V phase1 = load(lanes.phase1);
+    V smoothed1 = load(lanes.smoothed1);
+    V phase2 = load(lanes.phase2);
+    V smoothed2 = load(lanes.smoothed2);
+    V low = load(lanes.filterLow);
+    V band = load(lanes.filterBand);
+    const V inc1 = load(lanes.inc1);
+    const V inc2 = load(lanes.inc2);
+    const V g = load(lanes.filterCoef);
+    const V gSpread = load(lanes.spreadCoef);
+    const V damping = load(lanes.damping);
     const V leftGain = hn::Load(d, lanes.leftGain + base);
     const V rightGain = hn::Load(d, lanes.rightGain + base);
     const V kFeedback = hn::Mul(hn::Set(d, 2.2), hn::Set(d, s.resonanceK));
@@ -164,12 +177,9 @@ void RenderLanes(VoiceLanes& lanes, const LaneShared& s) {
     const V two = hn::Set(d, 2.0);
     const V clampLow = hn::Set(d, -2.6);
     const V clampHigh = hn::Set(d, 2.6);
-    const V startPhase1 = phase1, startSmoothed1 = smoothed1;
-    const V startPhase2 = phase2, startSmoothed2 = smoothed2;
-    const V startLow = low, startBand = band;
 
     for (int32_t j = 0; j < s.factor; ++j) {
-      const V noise = hn::Load(d, lanes.noise[j / s.noiseEvery] + base);
+      const V noise = load(lanes.noise[j / s.noiseEvery]);
       const V vco2 = OscillatorV(d, phase2, smoothed2, wave2, inc2, s.sawCoef, s.pulseCoef);
       V inc1Now = inc1;
       if (s.fm) {
@@ -177,8 +187,9 @@ void RenderLanes(VoiceLanes& lanes, const LaneShared& s) {
         alignas(64) double values[hn::MaxLanes(D())];
         hn::Store(vco2, d, values);
         for (size_t i = 0; i < n; ++i) {
-          values[i] =
-              lanes.freq1[base + i] * std::pow(2.0, values[i] * s.fmDepthOctaves) / s.osr;
+          const double freq1 = lanes.active[base + i] != 0.0 ? lanes.freq1[base + i]
+                                                             : lanes.freq1[base + first];
+          values[i] = freq1 * std::pow(2.0, values[i] * s.fmDepthOctaves) / s.osr;
         }
         inc1Now = hn::Load(d, values);
       }
@@ -215,7 +226,55 @@ void RenderLanes(VoiceLanes& lanes, const LaneShared& s) {
   }
 }
 
+// NoteToOscillatorHz on every lane, from the exponent (note - 69) / 12.
+template <bool kLibrary>
+HWY_INLINE V OscillatorHzV(D d, V exponent) {
+  V power;
+  if constexpr (kLibrary) {
+    alignas(64) double values[hn::MaxLanes(D())];
+    hn::Store(exponent, d, values);
+    for (size_t i = 0; i < hn::Lanes(d); ++i) values[i] = std::pow(2.0, values[i]);
+    power = hn::Load(d, values);
+  } else {
+    power = Exp2(d, exponent);
+  }
+  const V one = hn::Set(d, 1.0);
+  const V f = hn::Mul(hn::Set(d, 440.0), power);
+  return hn::Div(one, hn::Add(hn::Div(one, hn::Add(f, hn::Set(d, 0.25))), hn::Set(d, 0.000003)));
+}
+
+template <bool kLibrary>
+void Frequencies(VoiceLanes& lanes, double osr) {
+  const D d;
+  const V rate = hn::Set(d, osr);
+  for (size_t base = 0; base < static_cast<size_t>(kVoiceCount); base += hn::Lanes(d)) {
+    const V freq1 = OscillatorHzV<kLibrary>(d, hn::Load(d, lanes.pitchExponent1 + base));
+    const V freq2 = OscillatorHzV<kLibrary>(d, hn::Load(d, lanes.pitchExponent2 + base));
+    hn::Store(freq1, d, lanes.freq1 + base);
+    hn::Store(hn::Div(freq1, rate), d, lanes.inc1 + base);
+    hn::Store(hn::Div(freq2, rate), d, lanes.inc2 + base);
+  }
+}
+
 }  // namespace
+
+void FrequenciesVector(VoiceLanes& lanes, double osr) {
+  Frequencies<false>(lanes, osr);
+}
+void FrequenciesLibrary(VoiceLanes& lanes, double osr) {
+  Frequencies<true>(lanes, osr);
+}
+void Exp2Array(const double* in, double* out, int32_t count) {
+  const D d;
+  const size_t n = hn::Lanes(d);
+  alignas(64) double buffer[hn::MaxLanes(D())] = {};
+  for (int32_t i = 0; i < count; i += static_cast<int32_t>(n)) {
+    const size_t take = std::min(n, static_cast<size_t>(count - i));
+    std::copy(in + i, in + i + take, buffer);
+    hn::Store(Exp2(d, hn::Load(d, buffer)), d, buffer);
+    std::copy(buffer, buffer + take, out + i);
+  }
+}
 
 void RenderLanesVector(VoiceLanes& lanes, const LaneShared& shared) {
   RenderLanes<false>(lanes, shared);
@@ -244,32 +303,39 @@ namespace ostrel {
 namespace {
 
 using LaneKernel = void (*)(VoiceLanes&, const LaneShared&);
-using TanhKernel = void (*)(const double*, double*, int32_t);
+using FrequencyKernel = void (*)(VoiceLanes&, double);
+using ArrayKernel = void (*)(const double*, double*, int32_t);
 
 struct TargetKernels {
   const char* name;
   LaneKernel vector;
   LaneKernel library;
-  TanhKernel tanh;
+  FrequencyKernel frequenciesVector;
+  FrequencyKernel frequenciesLibrary;
+  ArrayKernel tanh;
+  ArrayKernel exp2;
 };
 
-constexpr TargetKernels kBaselineKernels{"baseline", &N_SCALAR::RenderLanesVector,
-                                         &N_SCALAR::RenderLanesLibrary, &N_SCALAR::TanhArray};
+#define OSTREL_TARGET_KERNELS(name, ns)                                                \
+  TargetKernels {                                                                      \
+    name, &ns::RenderLanesVector, &ns::RenderLanesLibrary, &ns::FrequenciesVector,     \
+        &ns::FrequenciesLibrary, &ns::TanhArray, &ns::Exp2Array                        \
+  }
+
+constexpr TargetKernels kBaselineKernels = OSTREL_TARGET_KERNELS("baseline", N_SCALAR);
 
 TargetKernels WidestKernels() {
   __builtin_cpu_init();
 #if HWY_TARGETS & HWY_AVX3
   if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
       __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw")) {
-    return {"AVX-512", &N_AVX3::RenderLanesVector, &N_AVX3::RenderLanesLibrary,
-            &N_AVX3::TanhArray};
+    return OSTREL_TARGET_KERNELS("AVX-512", N_AVX3);
   }
 #endif
 #if HWY_TARGETS & HWY_AVX2
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") &&
       __builtin_cpu_supports("fma") && __builtin_cpu_supports("f16c")) {
-    return {"AVX2", &N_AVX2::RenderLanesVector, &N_AVX2::RenderLanesLibrary,
-            &N_AVX2::TanhArray};
+    return OSTREL_TARGET_KERNELS("AVX2", N_AVX2);
   }
 #endif
   return kBaselineKernels;
@@ -318,6 +384,12 @@ void RenderVoiceLanes(VoiceLanes& lanes, const LaneShared& shared) {
                                                                                    shared);
 }
 
+void VoiceLaneFrequencies(VoiceLanes& lanes, double osr) {
+  const TargetKernels& kernels = Kernels();
+  (libraryMath.load(std::memory_order_relaxed) ? kernels.frequenciesLibrary
+                                               : kernels.frequenciesVector)(lanes, osr);
+}
+
 void SetLaneTarget(LaneTarget target) {
   forceBaseline.store(target == LaneTarget::kBaseline, std::memory_order_relaxed);
 }
@@ -332,6 +404,10 @@ const char* LaneTargetName() {
 
 void LaneTanh(const double* in, double* out, int32_t n) {
   Kernels().tanh(in, out, n);
+}
+
+void LaneExp2(const double* in, double* out, int32_t n) {
+  Kernels().exp2(in, out, n);
 }
 
 }  // namespace ostrel

@@ -11,14 +11,17 @@ namespace ostrel {
 inline constexpr int kNoiseDrawsPerHostSample = 4;  // noise runs at four times the host rate
 
 // Lane i is voice slot i. The state is loaded from the voices at the start of a stretch and
-// stored back at its end; the inputs are set per host sample for the sounding slots.
+// stored back at its end; the inputs are set per host sample for the sounding slots. Start
+// from a zeroed record (VoiceLanes lanes{}): silent lanes compute too, on finite values.
 struct alignas(64) VoiceLanes {
   double phase1[kVoiceCount], smoothed1[kVoiceCount];
   double phase2[kVoiceCount], smoothed2[kVoiceCount];
   double filterLow[kVoiceCount], filterBand[kVoiceCount];
 
   double active[kVoiceCount];  // 1 sounding, 0 silent: a silent slot's state stays as it is
-  double freq1[kVoiceCount];   // VCO I in hertz, for FM
+  double pitchExponent1[kVoiceCount];  // (note - 69) / 12 of VCO I
+  double pitchExponent2[kVoiceCount];
+  double freq1[kVoiceCount];  // VCO I in hertz, for FM
   double inc1[kVoiceCount];    // VCO I cycles per oversampled sample without FM
   double inc2[kVoiceCount];
   double filterCoef[kVoiceCount];   // g
@@ -52,6 +55,8 @@ struct LaneShared {
 void LoadVoiceLanes(VoiceLanes& lanes, const SynthEngine& engine);
 void StoreVoiceLanes(const VoiceLanes& lanes, SynthEngine& engine);
 
+// NoteToOscillatorHz of both pitch exponents on every lane: freq1, inc1 and inc2.
+void VoiceLaneFrequencies(VoiceLanes& lanes, double osr);
 // One host sample of oversampled work for every lane. Audio thread: no allocation, no lock.
 void RenderVoiceLanes(VoiceLanes& lanes, const LaneShared& shared);
 
@@ -64,7 +69,8 @@ void SetLaneTarget(LaneTarget target);
 void SetLaneMath(LaneMath math);
 const char* LaneTargetName();
 
-// The lanes' tanh on n values, on the chosen target (for its accuracy test).
+// The lanes' tanh and 2^x on n values, on the chosen target (for their accuracy tests).
 void LaneTanh(const double* in, double* out, int32_t n);
+void LaneExp2(const double* in, double* out, int32_t n);
 
 }  // namespace ostrel

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <system_error>
+#include <thread>
 
 #include "engine/control_laws.h"
 #include "engine/denormals.h"
@@ -162,8 +165,31 @@ AuditionLevels MeasureAuditionAtLevel(const AuditionRender& render, const Patch&
 bool NormalizePatchLevel(Patch& patch, bool lowRegister, const std::atomic<bool>* cancel) {
   // Only the level and the soft clip depend on "Volume": each audition's voices are rendered
   // once and every pass re-runs the output stage alone.
+  // A poly sound's chord audition is rendered alongside the plain one, on a second thread when
+  // the system gives one; neither depends on the other or on "Volume".
+  const bool poly = IsPolyMode(patch);
   AuditionRender plain;
-  if (!RenderAuditionBeforeLevel(patch, lowRegister, false, plain, cancel)) return false;
+  AuditionRender chord;
+  bool chordRendered = false;
+  bool plainRendered = false;
+  {
+    std::jthread chordThread;
+    if (poly) {
+      try {
+        chordThread = std::jthread([&, snapshot = patch] {
+          try {
+            chordRendered = RenderAuditionBeforeLevel(snapshot, lowRegister, true, chord, cancel);
+          } catch (const std::bad_alloc&) {
+            // Rendered after the plain passes instead.
+          }
+        });
+      } catch (const std::system_error&) {
+        // No second thread: rendered after the plain passes instead.
+      }
+    }
+    plainRendered = RenderAuditionBeforeLevel(patch, lowRegister, false, plain, cancel);
+  }  // the chord thread joins here, also when the plain render throws
+  if (!plainRendered) return false;
   const bool percussive = IsPercussive(patch);
   double v = 0.7;
   for (int pass = 0; pass < kLevelPasses; ++pass) {
@@ -180,9 +206,11 @@ bool NormalizePatchLevel(Patch& patch, bool lowRegister, const std::atomic<bool>
     v = v * LevelGain(d);
     v = std::min(std::max(v, kMinVolume), 1.0);
   }
-  if (IsPolyMode(patch)) {
-    AuditionRender chord;
-    if (!RenderAuditionBeforeLevel(patch, lowRegister, true, chord, cancel)) return false;
+  if (poly) {
+    if (!chordRendered &&
+        !RenderAuditionBeforeLevel(patch, lowRegister, true, chord, cancel)) {
+      return false;
+    }
     for (int pass = 0; pass < kChordPasses; ++pass) {
       patch.volume = v;
       const AuditionLevels levels = MeasureAuditionAtLevel(chord, patch);

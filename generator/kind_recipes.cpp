@@ -10,6 +10,8 @@ namespace ostrel {
 namespace {
 
 constexpr int32_t kSubtypeCounts[kGenKindCount] = {5, 5, 4, 6, 5, 6};
+constexpr const char* kKindNames[kGenKindCount] = {"Bass",  "Lead",     "Scream",
+                                                   "Weird", "Coldwave", "Sovietwave"};
 
 // VCO ranges.
 constexpr int32_t k32ft = 0, k16ft = 1, k8ft = 2, k4ft = 3, k2ft = 4;
@@ -36,6 +38,10 @@ int32_t RangeUp(int32_t range, int32_t steps) {
 
 int32_t GenSubtypeCount(int32_t kind) {
   return kSubtypeCounts[(kind < 0 || kind >= kGenKindCount) ? 0 : kind];
+}
+
+const char* GenKindName(int32_t kind) {
+  return kKindNames[(kind < 0 || kind >= kGenKindCount) ? 0 : kind];
 }
 
 bool GenerateBass(int32_t subtype, GenRandom& rng, Patch& p) {

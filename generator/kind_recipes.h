@@ -11,8 +11,10 @@ namespace ostrel {
 // GenKind: 0 Bass, 1 Lead, 2 Scream, 3 Weird, 4 Coldwave, 5 Sovietwave.
 constexpr int32_t kGenKindCount = 6;
 
-// Sub-types of a kind 0..5 (5, 5, 4, 6, 5, 6).
+// Sub-types of a kind 0..5 (5, 5, 4, 6, 5, 6); any other kind counts as Bass.
 int32_t GenSubtypeCount(int32_t kind);
+// "Bass", "Lead", "Scream", "Weird", "Coldwave", "Sovietwave"; any other kind counts as Bass.
+const char* GenKindName(int32_t kind);
 
 // Each recipe writes fields of parameters 0..49 (never "Volume") from the patch it is given,
 // draws in the order of its steps and returns LowRegister: whether the sound is auditioned in

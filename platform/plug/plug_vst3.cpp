@@ -22,7 +22,8 @@ constexpr int64_t kMaxStateBytes = 64 << 20;  // a state bigger than this is no 
 
 // Reads the rest of a host stream. False when memory ran out or the stream is too long.
 bool ReadWholeStream(IBStream* stream, IByteChunk& chunk) {
-  uint8_t buffer[4096];
+  // Zeroed: a stream that claims more than it copied hands over known bytes, never old stack.
+  uint8_t buffer[4096] = {};
   for (;;) {
     int32 got = 0;
     const tresult result = stream->read(buffer, static_cast<int32>(sizeof buffer), &got);
@@ -219,6 +220,8 @@ tresult IPlugVST3::activateBus(MediaType type, BusDirection dir, int32 index, TB
   return kResultOk;
 }
 
+// Assumes the host's contract: setActive never runs while process() does (the reset rewrites
+// the decimators and voices the audio thread renders from); no lock guards it.
 tresult IPlugVST3::setActive(TBool state) {
   try {
     if (state != 0 && !active_) ResetForPlayback();
@@ -229,6 +232,8 @@ tresult IPlugVST3::setActive(TBool state) {
   }
 }
 
+// getState and setState run on the host's main thread, one at a time; two at once could mix
+// two states and race on the preset name.
 tresult IPlugVST3::getState(IBStream* state) {
   if (state == nullptr) return kInvalidArgument;
   try {

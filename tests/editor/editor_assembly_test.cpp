@@ -67,7 +67,7 @@ struct Live {
     EXPECT_NE(plug->OpenEditor(), nullptr);
   }
   ~Live() {
-    delete plug->CloseEditor();
+    plug->CloseEditor();
     plug->setProcessing(0);
     plug->setActive(0);
     plug->terminate();
@@ -337,7 +337,7 @@ TEST_F(Assembled, AHeldKeyIsReleasedWhateverEndsThePress) {
     ASSERT_TRUE(HeldInSnapshot(a.Meters(), 60));
     switch (end) {
       case End::Close:
-        delete a.plug->CloseEditor();
+        a.plug->CloseEditor();
         break;
       case End::Rebuild:
         PendingRebuild = a.plug;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -379,6 +380,69 @@ TEST(ViewInXvfb, AttachingToAWindowThatDoesNotExistFailsCleanly) {
   EXPECT_EQ(delegate.GetUI(), nullptr);
   EXPECT_EQ(view->removed(), Steinberg::kResultFalse);
   view->release();
+}
+
+// A stand-in plug-in whose editor code throws once armed: a control's paint and press, and the
+// host-resize hook.
+class ThrowingDelegate : public RecordingDelegate {
+ public:
+  void HandleHostWindowResize(int, int) override {
+    if (armed) throw std::runtime_error("resize");
+  }
+  bool armed = false;
+};
+
+class ThrowingControl : public iplug::igraphics::IControl {
+ public:
+  explicit ThrowingControl(const bool& armed)
+      : IControl(iplug::igraphics::IRECT(100, 100, 200, 200)), armed_(armed) {}
+  void PressAt(float, float, const iplug::igraphics::MouseMods&) override {
+    if (armed_) throw std::runtime_error("press");
+  }
+  void Paint(iplug::igraphics::IGraphics& g) override {
+    if (armed_) throw std::runtime_error("paint");
+    g.FillBox(iplug::igraphics::IColor(255, 40, 60, 80), Bounds());
+  }
+
+ private:
+  const bool& armed_;
+};
+
+TEST(ViewInXvfb, NoExceptionFromTheEditorReachesTheHostsRunLoopOrResize) {
+  if (!XvfbUp()) GTEST_SKIP() << "Xvfb could not be started";
+  ThrowingDelegate delegate;
+  delegate.MakeGraphicsHook = [&delegate] {
+    return iplug::igraphics::CreateWindowGraphics(delegate, 1488, 680, 60, 1.f);
+  };
+  iplug::igraphics::IControl* thrower = nullptr;
+  delegate.LayoutHook = [&](iplug::igraphics::IGraphics* g) {
+    thrower = g->AttachUntaggedControl(std::make_unique<ThrowingControl>(delegate.armed));
+  };
+  std::string error;
+  std::unique_ptr<EditorSession> session =
+      EditorSession::OpenView(iplug::igraphics::MakePlugView(delegate), error);
+  ASSERT_TRUE(session) << error;
+  Display* test = XOpenDisplay(nullptr);
+  ASSERT_NE(test, nullptr);
+  session->Loop().RunFor(0.1);
+
+  delegate.armed = true;
+  thrower->MarkDirty(false);
+  EXPECT_NO_THROW(session->Loop().RunFor(0.1));  // the frame timer paints
+  PointerTo(test, *session, 150, 150);
+  EXPECT_NO_THROW(Button(test, *session, true));  // the X connection's handler presses
+  EXPECT_NO_THROW(Button(test, *session, false));
+  Steinberg::ViewRect smaller{0, 0, 1116, 510};
+  Steinberg::tresult sized = Steinberg::kResultTrue;
+  EXPECT_NO_THROW(sized = session->View()->onSize(&smaller));
+  EXPECT_EQ(sized, Steinberg::kResultFalse);
+
+  // The editor lives on and closes as usual.
+  delegate.armed = false;
+  thrower->MarkDirty(false);
+  EXPECT_NO_THROW(session->Loop().RunFor(0.1));
+  EXPECT_EQ(session->View()->removed(), Steinberg::kResultTrue);
+  XCloseDisplay(test);
 }
 
 // The graphics layer's own view in this process, on a recording stand-in for the plug-in, with

@@ -1,6 +1,7 @@
-// The voice lanes' tanh is within 1 ulp of the true value over every input the engine gives it
-// (|x| up to 160: the filter's 60 x state with the state held to 2.6), on the widest
-// instruction set and on the baseline.
+// The voice lanes' tanh and 2^x are within 1 ulp of the true value over every input the engine
+// gives them (tanh: |x| up to 160, the filter's 60 x state with the state held to 2.6; 2^x:
+// the pitch exponent (note - 69) / 12, a dozen octaves either way), on the widest instruction
+// set and on the baseline.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,8 +16,7 @@ namespace {
 
 // Error in units in the last place of the double nearest the true value; long double's
 // 64-bit tanhl stands in for the true value (its own error is about 1/2000 of a double ulp).
-double UlpError(double x, double computed) {
-  const long double exact = tanhl(static_cast<long double>(x));
+double UlpError(long double exact, double computed) {
   const double nearest = static_cast<double>(exact);
   const double ulp = std::nextafter(std::abs(nearest), INFINITY) - std::abs(nearest);
   return static_cast<double>(std::abs(static_cast<long double>(computed) - exact) / ulp);
@@ -58,7 +58,7 @@ TEST_P(LaneTarget_, TanhIsWithinOneUlpOverTheEngineRange) {
   double worst = 0.0;
   double worstAt = 0.0;
   for (size_t i = 0; i < in.size(); ++i) {
-    const double error = UlpError(in[i], out[i]);
+    const double error = UlpError(tanhl(static_cast<long double>(in[i])), out[i]);
     if (error > worst) {
       worst = error;
       worstAt = in[i];
@@ -67,6 +67,32 @@ TEST_P(LaneTarget_, TanhIsWithinOneUlpOverTheEngineRange) {
   EXPECT_LE(worst, 1.0) << "at " << worstAt << " on " << LaneTargetName();
   EXPECT_TRUE(std::signbit(out[in.size() - 9])) << "tanh(-0) is -0";
   RecordProperty("worst_ulp", std::to_string(worst));
+  std::printf("worst %.3f ulp at %.17g on %s\n", worst, worstAt, LaneTargetName());
+}
+
+TEST_P(LaneTarget_, Exp2IsWithinOneUlpOverThePitchRange) {
+  std::vector<double> in;
+  std::mt19937_64 random(11);
+  std::uniform_real_distribution<double> octaves(-12.0, 12.0);
+  std::uniform_real_distribution<double> near(-1.0 / 1024, 1.0 / 1024);
+  for (int i = 0; i < 200000; ++i) {
+    in.push_back(octaves(random));
+    in.push_back(near(random));
+  }
+  for (double edge : {0.0, 0.5, -0.5, 1.0, -12.0, 12.0, 0.49999999999999994}) in.push_back(edge);
+  std::vector<double> out(in.size());
+  LaneExp2(in.data(), out.data(), static_cast<int32_t>(in.size()));
+  double worst = 0.0;
+  double worstAt = 0.0;
+  for (size_t i = 0; i < in.size(); ++i) {
+    const double error = UlpError(exp2l(static_cast<long double>(in[i])), out[i]);
+    if (error > worst) {
+      worst = error;
+      worstAt = in[i];
+    }
+  }
+  EXPECT_LE(worst, 1.0) << "at " << worstAt << " on " << LaneTargetName();
+  EXPECT_EQ(out[in.size() - 7], 1.0);
   std::printf("worst %.3f ulp at %.17g on %s\n", worst, worstAt, LaneTargetName());
 }
 

@@ -163,8 +163,8 @@ TEST(LevelMatch, RaisedCancelFlagRendersNothing) {
   std::atomic<bool> cancel{true};
   AuditionRender render;
   EXPECT_FALSE(RenderAuditionBeforeLevel(Patch{}, false, false, render, &cancel));
-  EXPECT_TRUE(std::all_of(render.left.begin(), render.left.end(),
-                          [](double x) { return x == 0.0; }));
+  EXPECT_TRUE(
+      std::all_of(render.left.begin(), render.left.end(), [](double x) { return x == 0.0; }));
   Patch patch;
   EXPECT_FALSE(NormalizePatchLevel(patch, false, &cancel));
 }

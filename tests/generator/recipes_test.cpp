@@ -196,3 +196,34 @@ TEST(Recipes, ValuesStayInRangeAndLeaveVolumeAndUnitAlone) {
 
 }  // namespace
 }  // namespace ostrel
+
+namespace ostrel {
+namespace {
+
+// GeneratePatch on the real audition: repeatable bit for bit, and the first result of a kind
+// takes the first sub-type drawn.
+TEST(GeneratePatch, SameSeedKindAndLastSubtypeGiveTheSamePatch) {
+  const int32_t saved = LastGenSubtype[3].load();
+  for (uint64_t seed : {5u, 77u}) {
+    LastGenSubtype[3].store(-1);
+    Patch a;
+    GeneratePatch(3, seed, a);
+    const int32_t accepted = LastGenSubtype[3].load();
+    GenRandom rng = SeedGenRandom(3, seed);
+    EXPECT_EQ(accepted, DrawGenSubtype(3, -1, rng));
+    LastGenSubtype[3].store(-1);
+    Patch b;
+    GeneratePatch(3, seed, b);
+    EXPECT_TRUE(SamePatch(a, b));
+    EXPECT_EQ(LastGenSubtype[3].load(), accepted);
+    // Another last sub-type gives another sequence.
+    LastGenSubtype[3].store(accepted);
+    Patch c;
+    GeneratePatch(3, seed, c);
+    EXPECT_NE(LastGenSubtype[3].load(), accepted);
+  }
+  LastGenSubtype[3].store(saved);
+}
+
+}  // namespace
+}  // namespace ostrel

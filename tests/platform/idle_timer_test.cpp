@@ -5,43 +5,13 @@
 #include <vector>
 
 #include "tests/platform/test_plug.h"
+#include "tests/support/fake_run_loop.h"
 #include "tools/host/host_objects.h"
 
 namespace {
 
 using namespace Steinberg;
-
-class FakeRunLoop final : public Linux::IRunLoop {
- public:
-  tresult queryInterface(const TUID iid, void** obj) override {
-    if (Linux::IRunLoop::iid.Matches(iid) || FUnknown::iid.Matches(iid)) {
-      *obj = this;
-      addRef();
-      return kResultOk;
-    }
-    *obj = nullptr;
-    return kNoInterface;
-  }
-  uint32 addRef() override { return ++refs; }
-  uint32 release() override { return --refs; }
-  tresult registerEventHandler(Linux::IEventHandler*, int) override { return kResultOk; }
-  tresult unregisterEventHandler(Linux::IEventHandler*) override { return kResultOk; }
-  tresult registerTimer(Linux::ITimerHandler* handler, uint64 ms) override {
-    timers.push_back(handler);
-    intervalMs = ms;
-    return kResultOk;
-  }
-  tresult unregisterTimer(Linux::ITimerHandler* handler) override {
-    std::erase(timers, handler);
-    return kResultOk;
-  }
-  void Fire() {
-    for (auto* t : std::vector<Linux::ITimerHandler*>(timers)) t->onTimer();
-  }
-  std::vector<Linux::ITimerHandler*> timers;
-  uint64 intervalMs = 0;
-  uint32 refs = 1;
-};
+using ostrel::test::FakeRunLoop;
 
 // A component handler that also offers a run loop, as some hosts do.
 class HandlerWithRunLoop final : public Vst::IComponentHandler {
@@ -188,7 +158,7 @@ TEST(IdleTimer, HostParameterChangesReachTheEditorBeforeTheTick) {
   EXPECT_DOUBLE_EQ(controls.pushed[0].second, 1.0);
   EXPECT_EQ(plug->ticks, 1);
 
-  EXPECT_NE(plug->CloseEditor(), nullptr);
+  EXPECT_NE(plug->CloseEditor().release(), nullptr);  // a stand-in: nothing to destroy
   plug->DetachIdleRunLoop(&loop);
   plug->terminate();
   plug->release();

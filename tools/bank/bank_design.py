@@ -7,6 +7,15 @@
     tools/bank/bank_design.py --take-levels FILE
                                          store the levels bank_volumes --all printed into
                                          bank_levels.py (the given records keep theirs), then check
+
+A change to a record, from start to finish:
+    edit bank_records.py; tools/bank/bank_design.py --draft; tools/build.sh release
+    build/release/tools/bank/bank_volumes > /tmp/levels.tsv     (the records whose level moved)
+    tools/bank/bank_design.py --take-levels /tmp/levels.tsv; tools/build.sh release
+    build/release/tools/bank/bank_volumes                         (must say: 0 of 256 differ)
+    build/release/tools/bank/bank_render --out DIR INDEX...       (listen, look at spectrograms)
+A level outside 0.388..1 means the design is too loud or too quiet: change the sound, not the
+figure. bank_volumes --full and --try show how far a design is from its target.
 """
 import os
 import sys

@@ -131,7 +131,7 @@ R("Glass Choir", "Poly: triangles and squares through a resonant filter, VCO II 
 R("Aurora", "Poly: a saw pad whose filter a slow modulator and a long envelope keep moving, spread wide",
   "rate=.2 r1=2 w1=1 r2=3 w2=1 det=.02 fa=.7 fd=.8 fs=.4 cut=.3 res=.45 fmod=.2 fenv=.3 aa=.6 as=1 ar=.7 poly=1 spread=.8 m2=.06 pv=6")
 R("Tremolo Organ", "Poly: squares at 8' and 4', the modulator on the amplifier: an organ with tremolo",
-  "rate=.66 shape=0 r1=2 w1=2 r2=3 w2=2 x1=1 cut=.6 res=.1 fenv=0 as=1 ar=.15 amod=.6 poly=1 pv=6")
+  "rate=.66 shape=0 r1=2 w1=2 r2=3 w2=2 x1=1 cut=.6 res=.1 fenv=0 as=1 ar=.15 amod=.8 poly=1 pv=6")
 R("Taiga Organ", "Poly: squares at 16' and 8' with a short filter click on each key: a reedy folk organ",
   "r1=1 w1=2 r2=2 w2=2 x1=.9 x2=1 cut=.55 res=.15 fenv=.1 as=1 poly=1 det=.01 spread=.3 pv=6")
 R("Space Station", "Poly: resonant pad with a slowly sweeping filter, spread wide",
@@ -217,11 +217,11 @@ R("Open Hat", "Noise through a high band-pass with a longer decay: an open hi-ha
 R("Tom Zap", "A resonant filter swept down fast over a 16' triangle, tuned by the keys: an electronic tom",
   "r1=1 w1=0 x2=0 fs=0 cut=.15 res=.9 fenv=.7 ad=.45 as=0 ar=.35 kt=1", True)
 R("Clap", "Noise through a mid band-pass with a quick decay: a clap",
-  "x1=0 x2=0 nz=1 fd=.2 cut=.6 res=.55 bp=1 fenv=.2 ad=.3 as=0")
+  "x1=0 x2=0 nz=1 fd=.2 cut=.6 res=.8 bp=1 fenv=.2 ad=.3 as=0")
 R("Cowbell 82", "Two squares a major third apart through a band-pass with a short decay: a cowbell",
   "r1=3 w1=2 r2=3 w2=2 det=1 cut=.65 res=.5 bp=1 fenv=.1 ad=.4 as=0 ar=.3 drift=0")
 R("Rim Click", "A noise tick into a ringing band-pass with a very short decay: a rim click",
-  "r1=3 w1=0 x1=1 x2=0 nz=.3 fd=.15 fs=0 cut=.5 res=.85 bp=1 fenv=.6 ad=.15 as=0 ar=.1 kt=1")
+  "r1=3 w1=0 x1=1 x2=0 nz=.3 fd=.15 fs=0 cut=.5 res=.95 bp=1 fenv=.6 ad=.15 as=0 ar=.1 kt=1")
 
 # CLASSIC
 R("Two-Hand Duet", "2-voice: the lower key plays a 16' saw, the upper an 8' square: a duet on one panel",
@@ -285,7 +285,7 @@ R("Power Octave", "Saws an octave apart, drive full: a power-chord riff voice",
 R("Noise Wall", "Noise, a 16' saw and a 32' pulse driven, ВНЕШ. feeding the output back: a wall of sound",
   "r1=1 w1=1 r2=0 w2=3 x1=.8 x2=.8 nz=1 cut=.45 res=.4 fenv=0 as=1 ar=.6 drive=1 ext=.3 aa=.4")
 R("Breakdown Riser", "The filter opens over several seconds on a saw and noise: a riser",
-  "r1=2 w1=1 x2=0 nz=.6 fa=.9 fd=.9 fs=1 cut=.1 res=.6 fenv=.7 aa=.85 as=1 ar=.4")
+  "r1=2 w1=1 x2=0 nz=.6 fa=.9 fd=.9 fs=1 cut=.1 res=.6 fenv=.7 aa=.7 as=1 ar=.4")
 R("Downlifter", "Noise and a 4' saw with the filter falling over seconds: a downlifter",
   "r1=3 w1=1 x1=.5 x2=0 nz=1 fd=.85 fs=0 cut=.15 res=.6 fenv=.6 ad=.85 as=0 ar=.5")
 R("Impact Boom", "Triangle and noise slammed by the filter envelope with a long decay: a cinematic impact",
@@ -356,8 +356,8 @@ R("Warm Chord Pad", "Poly: saw and triangle with slow attacks: a warm chord pad"
   "r1=2 w1=1 r2=2 w2=0 det=.02 x1=1 x2=.8 fa=.5 fd=.6 fs=.5 cut=.32 res=.2 fenv=.2 aa=.5 as=1 ar=.55 poly=1 spread=.5 m2=.05")
 R("Breakdown Pad", "Poly: saws opening slowly with long filter and amplifier releases: a breakdown pad",
   "r1=2 w1=1 r2=3 w2=1 det=.04 x1=1 x2=.8 fa=.7 fd=.8 fs=.5 fr=.7 cut=.25 res=.4 fenv=.4 aa=.7 as=1 ar=.7 poly=1 spread=.7 m2=.05")
-R("Noise Riser", "Noise with the filter and level rising over several seconds: a riser",
-  "x1=0 x2=0 nz=1 fa=.9 fd=.9 fs=1 cut=.15 res=.5 fenv=.7 aa=.85 as=1 ar=.3")
+R("Noise Riser", "Noise swelling in, the filter rising over several seconds: a riser",
+  "x1=0 x2=0 nz=1 fa=.9 fd=.9 fs=1 cut=.15 res=.5 fenv=.7 aa=.7 as=1 ar=.3")
 R("Siren Riser", "A wobbling 8' saw with the filter and level rising slowly: a siren riser",
   "rate=.55 r1=2 w1=1 m1=.35 x2=0 fa=.85 fd=.8 fs=1 cut=.2 res=.5 fenv=.6 aa=.8 as=1")
 R("Drop Sweep", "Saws and noise with the filter falling from wide open over seconds: a drop sweep",
@@ -365,7 +365,7 @@ R("Drop Sweep", "Saws and noise with the filter falling from wide open over seco
 R("Kick Boom", "A resonant filter slammed shut over a 32' triangle with a long decay: a booming kick",
   "r1=0 w1=0 x2=0 fs=0 cut=.1 res=.9 fenv=.8 ad=.6 as=0 ar=.4 drive=.9 kt=1", True)
 R("Club Clap", "Band-passed noise with a quick decay and a touch of drive: a club clap",
-  "x1=0 x2=0 nz=1 fd=.25 fs=0 cut=.62 res=.55 bp=1 fenv=.15 ad=.35 as=0 ar=.3 drive=.8")
+  "x1=0 x2=0 nz=1 fd=.25 fs=0 cut=.62 res=.8 bp=1 fenv=.15 ad=.35 as=0 ar=.3 drive=.8")
 
 # COLDWAVE PACK
 R("Cold Chorus Bass", "Two 16' saws detuned into a chorus-like beat: a cold bass",
@@ -423,7 +423,7 @@ R("Anthem Brass", "Poly: swelling saw brass chords, velocity on the filter",
 R("Factory Drone", "ВКЛ. latched: a 32' pulse and a 16' saw under a slowly moving filter: factory hum",
   "rate=.2 r1=0 w1=3 r2=1 w2=1 det=.01 x1=1 x2=.8 cut=.25 res=.5 fmod=.2 fenv=0 as=1 ar=.6 hold=1 drive=.8 aa=.5", True)
 R("Power Line Drone", "ВКЛ. latched: two 32' squares beating, a fast modulator buzzing the level: power-line hum",
-  "rate=.9 shape=0 r1=0 w1=2 r2=0 w2=2 det=.05 cut=.35 res=.5 fenv=0 as=1 ar=.5 amod=.3 hold=1 aa=.4", True)
+  "rate=.9 shape=0 r1=0 w1=2 r2=0 w2=2 det=.05 cut=.35 res=.5 fenv=0 as=1 ar=.5 amod=.6 hold=1 aa=.4", True)
 R("Cold Boom Kick", "A dark resonant kick on a 32' triangle with a longer boom",
   "r1=0 w1=0 x2=0 fd=.32 fs=0 cut=.08 res=.85 fenv=.8 ad=.55 as=0 ar=.3 kt=1", True)
 R("Machine Snare", "Noise and a square with short decays, driven: a hard machine snare",
@@ -442,10 +442,10 @@ R("Struck Resonance", "A resonant filter struck by a fast envelope rings out at 
   "r1=2 w1=3 x1=.3 x2=0 fs=0 cut=.3 res=.97 fenv=.5 ad=.55 as=0 ar=.4 kt=1")
 R("Three Against Two", "Periodic filter and amplifier envelopes with decays set 3:2: a cross-rhythm",
   "r1=2 w1=2 r2=2 w2=2 fd=.4587 fpm=1 cut=.35 res=.5 fenv=.45 ad=.4 as=0 apm=1")
-R("Clockwork", "Very short periodic clicks through a ringing band-pass: ticking clockwork",
+R("Clockwork", "Periodic clicks, about four a second, through a ringing band-pass: ticking clockwork",
   "r1=3 w1=2 x2=0 fd=.1 cut=.6 res=.6 bp=1 fenv=.2 ad=.5 as=0 ar=.05 apm=1 kt=.8")
 R("Limping Loop", "A periodic amplifier envelope pulled out of step by a square modulator on the level: a limping loop",
-  "rate=.45 shape=1 r1=1 w1=1 r2=2 w2=3 x1=1 x2=.6 fd=.3 cut=.35 res=.4 fenv=.4 ad=.45 as=0 apm=1 amod=.6")
+  "rate=.45 shape=1 r1=1 w1=1 r2=2 w2=3 x1=1 x2=.6 fd=.3 cut=.35 res=.4 fenv=.4 ad=.45 as=0 apm=1 amod=.8")
 R("Duo Pattern", "2-voice with periodic envelopes: two held keys make a pattern",
   "voices=1 r1=2 w1=3 r2=2 w2=1 fd=.6 fpm=1 cut=.35 res=.5 fenv=.4 ad=.42 as=0 apm=1")
 R("Broken Gong", "Heavy FM from an off-tune square with a very long decay: a cracked gong",
@@ -484,7 +484,7 @@ R("Throat Singer", "A band-pass near ringing over 16' saw and pulse, slowly movi
   "rate=.15 r1=1 w1=1 r2=1 w2=3 det=.01 cut=.45 res=.9 bp=1 fmod=.15 fenv=0 aa=.3 as=1 ar=.4")
 R("Ember Crackle", "Band-passed noise clicked by a fast periodic envelope, the noise modulator on the level: embers",
   "rate=.8 shape=2 x1=0 x2=0 nz=1 fd=.1 cut=.55 res=.5 fenv=.2 ad=.3 as=0 apm=1 amod=.8 bp=1")
-R("Geiger", "Very short periodic noise clicks through a band-pass that sample and hold scatters: a Geiger counter",
+R("Geiger", "Short periodic noise clicks through a band-pass that sample and hold scatters: a Geiger counter",
   "rate=.95 shape=3 x1=0 x2=0 nz=1 cut=.5 res=.4 bp=1 fmod=.6 fenv=0 ad=.35 as=0 apm=1")
 R("Cold Front", "Poly: saws, pulses and noise opening slowly and drifting: a cold front rolling in",
   "r1=2 w1=1 r2=2 w2=3 det=.04 x1=.8 x2=.8 nz=.35 fa=.75 fd=.8 fs=.3 cut=.25 res=.5 fenv=.35 aa=.7 as=1 ar=.75 poly=1 drift=.7 spread=.7 m2=.06 fr=.7")
@@ -523,7 +523,7 @@ R("Pedal Chain Sine", "Both VCOs off, the filter rings by itself following the k
 R("Alarm Klaxon", "Two squares a semitone apart, a square modulator switching both up: an alarm klaxon",
   "rate=.5 shape=1 r1=2 w1=2 m1=.4 r2=2 w2=2 m2=.4 det=.25 cut=.55 res=.3 fenv=.1 as=1 ar=.2 drive=1 fmod=.2")
 R("Generator Pulse", "A 16' pulse chopped by a square modulator on the level: a throbbing generator",
-  "rate=.7 shape=1 r1=1 w1=3 x2=0 cut=.35 res=.45 fenv=0 as=1 ar=.3 amod=.7 drive=.8", True)
+  "rate=.7 shape=1 r1=1 w1=3 x2=0 cut=.35 res=.45 fenv=0 as=1 ar=.3 amod=.95 drive=.8", True)
 R("Mangler Gate", "A periodic filter envelope and sample and hold on the filter mangle a driven 16' saw and pulse",
   "rate=.8 shape=3 r1=1 w1=1 r2=1 w2=3 x1=1 x2=.8 cut=.35 res=.6 fmod=.4 fenv=.3 as=.8 drive=1 fpm=1 fd=.38 ad=.4")
 R("Chaingun Burst", "Very fast periodic bursts of band-passed noise and square, driven: a chaingun",

@@ -70,33 +70,17 @@ void CheckAudioThread(const Options& options, Tally& tally) {
     return;
   }
 
-  Loaded loaded;
-  if (!loaded.Load(options, tally)) return;
-  host::HostInstance& inst = *loaded.inst;
   constexpr int kBlock = 256;
-  if (!inst.Prepare(48000.0, kBlock, true)) {
-    tally.Fail("set-up failed");
-    return;
-  }
+  Loaded loaded;
+  if (!loaded.Load(options, tally, 48000.0, kBlock)) return;
+  host::HostInstance& inst = *loaded.inst;
   Random random(options.seed + 3);
   const std::vector<ParamID> ids = ParamIds(inst);
-  std::vector<double> left(kBlock), right(kBlock);
   // The host's objects are filled before the block and read inside it; the queues keep their
   // room, so filling them allocates only outside process().
   host::ParameterChanges& changes = inst.NextChanges();
   host::EventList& events = inst.NextEvents();
-  AudioBusBuffers out;
-  double* channels[2] = {left.data(), right.data()};
-  out.numChannels = 2;
-  out.channelBuffers64 = channels;
-  ProcessData data;
-  data.processMode = kRealtime;
-  data.symbolicSampleSize = kSample64;
-  data.numSamples = kBlock;
-  data.numOutputs = 1;
-  data.outputs = &out;
-  data.inputParameterChanges = &changes;
-  data.inputEvents = &events;
+  StereoBlock block(kBlock, &changes, &events);
 
   const int blocks = options.Count(2000, 20000);
   OstrelProbeCounts inside{};
@@ -119,12 +103,12 @@ void CheckAudioThread(const Options& options, Tally& tally) {
     }
     probe.counts(1);
     probe.arm(1);
-    inst.Processor()->process(data);
+    inst.Processor()->process(block.data);
     probe.arm(0);
-    const OstrelProbeCounts block = probe.counts(1);
-    inside.heapCalls += block.heapCalls;
-    inside.lockCalls += block.lockCalls;
-    inside.systemCalls += block.systemCalls;
+    const OstrelProbeCounts seen = probe.counts(1);
+    inside.heapCalls += seen.heapCalls;
+    inside.lockCalls += seen.lockCalls;
+    inside.systemCalls += seen.systemCalls;
     changes.Clear();
     events.Clear();
     tally.Add("automated blocks");

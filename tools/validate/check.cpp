@@ -36,6 +36,7 @@ std::string Tally::Line(const std::string& check) const {
   std::string line = (Failed() ? "FAIL " : "PASS ") + check + ":";
   for (size_t i = 0; i < counts_.size(); ++i)
     line += (i == 0 ? " " : ", ") + std::to_string(counts_[i].second) + " " + counts_[i].first;
+  for (const std::string& note : notes_) line += ", " + note;
   if (Failed()) {
     line += "; " + std::to_string(failures_) + (failures_ == 1 ? " problem: " : " problems: ");
     for (size_t i = 0; i < problems_.size(); ++i) line += (i == 0 ? "" : " | ") + problems_[i];
@@ -43,7 +44,7 @@ std::string Tally::Line(const std::string& check) const {
   return line;
 }
 
-bool Loaded::Load(const Options& options, Tally& tally) {
+bool Loaded::Load(const Options& options, Tally& tally, double rate, int block) {
   std::string error;
   module = host::HostModule::Load(options.bundle, error);
   if (!module) {
@@ -51,7 +52,27 @@ bool Loaded::Load(const Options& options, Tally& tally) {
     return false;
   }
   inst = NewInstance(tally);
-  return inst != nullptr;
+  if (inst == nullptr) return false;
+  if (rate > 0.0 && !inst->Prepare(rate, block, true)) {
+    tally.Fail("set-up failed");
+    return false;
+  }
+  return true;
+}
+
+StereoBlock::StereoBlock(int frames, IParameterChanges* changes, IEventList* events)
+    : left(static_cast<size_t>(frames)), right(static_cast<size_t>(frames)) {
+  channels[0] = left.data();
+  channels[1] = right.data();
+  bus.numChannels = 2;
+  bus.channelBuffers64 = channels;
+  data.processMode = kRealtime;
+  data.symbolicSampleSize = kSample64;
+  data.numSamples = frames;
+  data.numOutputs = 1;
+  data.outputs = &bus;
+  data.inputParameterChanges = changes;
+  data.inputEvents = events;
 }
 
 std::unique_ptr<host::HostInstance> Loaded::NewInstance(Tally& tally) const {

@@ -28,6 +28,8 @@ class Tally {
   // A failure: counted, and its text kept when it is among the first three.
   void Fail(const std::string& what);
   void Skip(const std::string& why) { skipped_ = why; }
+  // A figure that is no count (a speed, say), shown after the counts.
+  void Note(const std::string& text) { notes_.push_back(text); }
   bool Failed() const { return failures_ > 0; }
   bool Skipped() const { return !skipped_.empty(); }
   // "PASS name: 30000 states, ..." / "FAIL name: ...; 2 problems: ..." / "SKIP name: why".
@@ -36,6 +38,7 @@ class Tally {
  private:
   std::vector<std::pair<std::string, int64_t>> counts_;
   std::vector<std::string> problems_;
+  std::vector<std::string> notes_;
   int64_t failures_ = 0;
   std::string skipped_;
 };
@@ -44,10 +47,35 @@ class Tally {
 struct Loaded {
   std::unique_ptr<host::HostModule> module;
   std::unique_ptr<host::HostInstance> inst;
-  // False, with the reason in the tally, when the bundle cannot be loaded or instanced.
-  bool Load(const Options& options, Tally& tally);
+  // False, with the reason in the tally, when the bundle cannot be loaded or instanced, or
+  // (given a rate) the instance cannot be set up for 64-bit blocks of at most `block` frames.
+  bool Load(const Options& options, Tally& tally, double rate = 0.0, int block = 512);
   std::unique_ptr<host::HostInstance> NewInstance(Tally& tally) const;
   ~Loaded();
+};
+
+// One 64-bit stereo block for process(), with the host's parameter changes and events.
+struct StereoBlock {
+  StereoBlock(int frames, Steinberg::Vst::IParameterChanges* changes,
+              Steinberg::Vst::IEventList* events);
+  StereoBlock(const StereoBlock&) = delete;
+  StereoBlock& operator=(const StereoBlock&) = delete;
+  std::vector<double> left, right;
+  double* channels[2];
+  Steinberg::Vst::AudioBusBuffers bus;
+  Steinberg::Vst::ProcessData data;
+};
+
+// A host-side object that offers no further interface and is owned by the host.
+template <typename Interface>
+class HostSide : public Interface {
+ public:
+  Steinberg::tresult queryInterface(const Steinberg::TUID, void** obj) override {
+    if (obj != nullptr) *obj = nullptr;
+    return Steinberg::kNoInterface;
+  }
+  Steinberg::uint32 addRef() override { return 1; }
+  Steinberg::uint32 release() override { return 1; }
 };
 
 // Normalised values no host should send, and a few it should.

@@ -18,12 +18,8 @@ void CheckEditor(const Options& options, Tally& tally) {
     return;
   }
   Loaded loaded;
-  if (!loaded.Load(options, tally)) return;
+  if (!loaded.Load(options, tally, 48000.0, 256)) return;
   host::HostInstance& inst = *loaded.inst;
-  if (!inst.Prepare(48000.0, 256, true)) {
-    tally.Fail("set-up failed");
-    return;
-  }
   // The audio thread plays on for the whole check.
   std::atomic<bool> stop{false};
   std::atomic<int64_t> blocks{0}, nonFinite{0};

@@ -40,16 +40,10 @@ void RenderAndScan(host::HostInstance& inst, int frames, Tally& tally, const cha
 
 // Parameter changes as a careless host fills them: queues that are missing, points that fail,
 // counts that lie.
-class HostileQueue final : public IParamValueQueue {
+class HostileQueue final : public HostSide<IParamValueQueue> {
  public:
   HostileQueue(ParamID id, std::vector<std::pair<int32, double>> points, bool failing, int32 lie)
       : id_(id), points_(std::move(points)), failing_(failing), lie_(lie) {}
-  tresult queryInterface(const TUID, void** obj) override {
-    if (obj != nullptr) *obj = nullptr;
-    return kNoInterface;
-  }
-  uint32 addRef() override { return 1; }
-  uint32 release() override { return 1; }
   ParamID getParameterId() override { return id_; }
   int32 getPointCount() override { return lie_ != 0 ? lie_ : static_cast<int32>(points_.size()); }
   tresult getPoint(int32 index, int32& offset, ParamValue& value) override {
@@ -67,14 +61,8 @@ class HostileQueue final : public IParamValueQueue {
   int32 lie_;
 };
 
-class HostileChanges final : public IParameterChanges {
+class HostileChanges final : public HostSide<IParameterChanges> {
  public:
-  tresult queryInterface(const TUID, void** obj) override {
-    if (obj != nullptr) *obj = nullptr;
-    return kNoInterface;
-  }
-  uint32 addRef() override { return 1; }
-  uint32 release() override { return 1; }
   int32 getParameterCount() override {
     return lieCount_ != 0 ? lieCount_ : static_cast<int32>(queues_.size());
   }
@@ -87,14 +75,8 @@ class HostileChanges final : public IParameterChanges {
   int32 lieCount_ = 0;
 };
 
-class HostileEvents final : public IEventList {
+class HostileEvents final : public HostSide<IEventList> {
  public:
-  tresult queryInterface(const TUID, void** obj) override {
-    if (obj != nullptr) *obj = nullptr;
-    return kNoInterface;
-  }
-  uint32 addRef() override { return 1; }
-  uint32 release() override { return 1; }
   int32 getEventCount() override {
     return lieCount_ != 0 ? lieCount_ : static_cast<int32>(events_.size());
   }
@@ -129,12 +111,8 @@ float ToFloat(double v) {
 // process().
 void CheckParameters(const Options& options, Tally& tally) {
   Loaded loaded;
-  if (!loaded.Load(options, tally)) return;
+  if (!loaded.Load(options, tally, 48000.0, 256)) return;
   host::HostInstance& inst = *loaded.inst;
-  if (!inst.Prepare(48000.0, 256, true)) {
-    tally.Fail("set-up failed");
-    return;
-  }
   IEditController* controller = inst.Controller();
   const std::vector<ParamID> ids = ParamIds(inst);
   tally.Add("parameters", static_cast<int64_t>(ids.size()));
@@ -183,14 +161,10 @@ void CheckParameters(const Options& options, Tally& tally) {
 // Blocks of hostile parameter queues and events: missing queues, failing points, lying counts,
 // offsets anywhere, unknown ids, values outside 0..1, notes outside 0..127.
 void CheckQueues(const Options& options, Tally& tally) {
-  Loaded loaded;
-  if (!loaded.Load(options, tally)) return;
-  host::HostInstance& inst = *loaded.inst;
   constexpr int kBlock = 256;
-  if (!inst.Prepare(48000.0, kBlock, true)) {
-    tally.Fail("set-up failed");
-    return;
-  }
+  Loaded loaded;
+  if (!loaded.Load(options, tally, 48000.0, kBlock)) return;
+  host::HostInstance& inst = *loaded.inst;
   Random random(options.seed + 1);
   const std::vector<ParamID> ids = ParamIds(inst);
   std::vector<double> left(kBlock), right(kBlock);
@@ -232,22 +206,12 @@ void CheckQueues(const Options& options, Tally& tally) {
     tally.Add("events", static_cast<int64_t>(events.events_.size()));
     if (Between(random, 0, 9) == 0) events.lieCount_ = Between(random, -3, 100000);
 
-    ProcessData data;
-    data.processMode = kRealtime;
-    data.symbolicSampleSize = kSample64;
-    data.numSamples = kBlock;
-    double* channels[2] = {left.data(), right.data()};
-    AudioBusBuffers out;
-    out.numChannels = 2;
-    out.channelBuffers64 = channels;
-    data.numOutputs = 1;
-    data.outputs = &out;
-    data.inputParameterChanges = Between(random, 0, 19) == 0 ? nullptr : &changes;
-    data.inputEvents = Between(random, 0, 19) == 0 ? nullptr : &events;
-    if (inst.Processor()->process(data) != kResultOk) tally.Fail("process refused a block");
+    StereoBlock block(kBlock, Between(random, 0, 19) == 0 ? nullptr : &changes,
+                      Between(random, 0, 19) == 0 ? nullptr : &events);
+    if (inst.Processor()->process(block.data) != kResultOk) tally.Fail("process refused a block");
     SampleFaults faults;
-    faults.Scan(left.data(), kBlock);
-    faults.Scan(right.data(), kBlock);
+    faults.Scan(block.left.data(), kBlock);
+    faults.Scan(block.right.data(), kBlock);
     if (faults.nonFinite > 0) tally.Fail("non-finite output in block " + std::to_string(b));
     tally.Add("blocks");
   }

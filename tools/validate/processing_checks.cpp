@@ -2,6 +2,7 @@
 // long renders of changing patches checked sample by sample.
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -44,7 +45,8 @@ enum Layout {
   kLayoutCount
 };
 
-// One process call with `layout`: returns false on a non-finite sample or a written extra channel.
+// One process call with `layout`, its samples scanned into `faults`; false when a channel past
+// the stereo pair was written.
 bool ProcessWithLayout(host::HostInstance& inst, int frames, Layout layout, bool use64,
                        SampleFaults& faults) {
   const size_t size = static_cast<size_t>(std::max(frames, 1));
@@ -130,7 +132,6 @@ void CheckProcessing(const Options& options, Tally& tally) {
                 : std::vector<int>{0, 1, maxBlock, 2 * maxBlock};
         for (int frames : sizes) {
           for (int layout = 0; layout < kLayoutCount; ++layout) {
-            if (frames < 0) continue;
             SampleFaults faults;
             if (!ProcessWithLayout(inst, frames, static_cast<Layout>(layout), use64, faults))
               tally.Fail("a third channel was written at " + std::to_string(rate) + " Hz");
@@ -235,8 +236,10 @@ void CheckLongRender(const Options& options, Tally& tally) {
     slowest = std::min(slowest, r.slowestFactor);
     fastest = std::max(fastest, r.fastestFactor);
   }
-  tally.Add("x real time in the slowest 10 s", static_cast<int64_t>(slowest));
-  tally.Add("x in the fastest", static_cast<int64_t>(fastest));
+  char speed[96];
+  std::snprintf(speed, sizeof speed, "%.1f to %.1f x real time per 10 s stretch (%d at once)",
+                slowest, fastest, threads);
+  tally.Note(speed);
   if (tally.Get("non-finite samples") > 0) tally.Fail("non-finite output");
   if (tally.Get("denormal samples") > 0) tally.Fail("denormal output");
 }

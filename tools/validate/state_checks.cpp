@@ -163,12 +163,8 @@ void CheckInstanceSane(host::HostInstance& inst, const std::vector<ParamID>& ids
 
 void CheckStates(const Options& options, Tally& tally) {
   Loaded loaded;
-  if (!loaded.Load(options, tally)) return;
+  if (!loaded.Load(options, tally, 48000.0, 128)) return;
   host::HostInstance& inst = *loaded.inst;
-  if (!inst.Prepare(48000.0, 128, true)) {
-    tally.Fail("set-up failed");
-    return;
-  }
   Random random(options.seed);
   const std::vector<ParamID> ids = ParamIds(inst);
 
