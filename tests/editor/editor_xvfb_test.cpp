@@ -201,6 +201,55 @@ TEST_F(EditorInXvfb, DraggingTheResizeHandleAsksTheHostToResize) {
   EXPECT_EQ(w, 1116);
 }
 
+// Where the settings menu puts the Size item and the size item `index` at 100 %, found on the same
+// layout off-screen.
+void SizeMenuCells(int index, iplug::igraphics::IRECT& size, iplug::igraphics::IRECT& item) {
+  PanelEditor offscreen;
+  offscreen.H().Click(1240, 30);
+  auto& m = offscreen.G().PopupMenuControl();
+  size = m.CellRect(0, 0);
+  offscreen.H().Move(size.MW(), size.MH());
+  item = m.CellRect(1, index);
+}
+
+TEST_F(EditorInXvfb, TheSizeMenuResizesTheHostWindowWhileTheHostCallsBack) {
+  iplug::igraphics::IRECT size, item150, item100;
+  SizeMenuCells(3, size, item150);
+  SizeMenuCells(1, size, item100);
+  ASSERT_FALSE(item150.Empty());
+  session_->Loop().RunFor(0.2);
+  const auto choose = [&](const iplug::igraphics::IRECT& item, float scale) {
+    const auto px = [scale](float units) { return static_cast<int>(units * scale); };
+    PointerTo(px(1240), px(30));
+    Button(true);
+    Button(false);
+    session_->Loop().RunFor(0.1);
+    PointerTo(px(size.MW()), px(size.MH()));
+    session_->Loop().RunFor(0.1);
+    PointerTo(px(item.MW()), px(item.MH()));
+    session_->Loop().RunFor(0.1);
+    Button(true);
+    Button(false);
+    session_->Loop().RunFor(0.3);
+  };
+  choose(item150, 1.f);
+  const auto& requests = session_->ResizeRequests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(requests.back().getWidth(), 2232);
+  EXPECT_EQ(requests.back().getHeight(), 1020);
+  EXPECT_EQ(session_->Window().Width(), 2232);
+  XWindowAttributes a{};
+  ASSERT_TRUE(XGetWindowAttributes(test_, EditorWindow(), &a));
+  EXPECT_EQ(a.width, 2232) << "the editor's own window follows the host's";
+  EXPECT_EQ(a.height, 1020);
+  // And back, which also leaves the saved size at 100 % for the tests after this one.
+  const size_t before = requests.size();
+  choose(item100, 1.5f);
+  ASSERT_GT(requests.size(), before);
+  EXPECT_EQ(requests.back().getWidth(), 1488);
+  EXPECT_EQ(session_->Window().Width(), 1488);
+}
+
 TEST_F(EditorInXvfb, PanelControlsChangeTheirParametersAtTheHost) {
   using P = PanelUnits;
   const float s = P::kSelectorRadius;
