@@ -1,11 +1,12 @@
 // Rendering a stretch of host samples: modulator, voices at the oversampled rate, output stage.
 //
 // Every voice does, sample for sample, the arithmetic the straightforward engine does, in the same
-// order and with the same library calls, so the output is the same bit for bit. What differs is
-// how the work is laid out: what depends only on the stretch is computed once per stretch, the
-// sounding voices step through each oversampled sample together (their chains of tanh calls are
-// independent, so the processor overlaps them), the noise is drawn up front in the order the
-// voices would have drawn it, and a silent engine skips the decimators, whose zeros it knows.
+// order; only tanh and the limiter's fourth root are vector versions within 1 ulp (with the C
+// library's, selected by SetLaneMath, the output is the same bit for bit). What differs is how
+// the work is laid out: what depends only on the stretch is computed once per stretch, the
+// sounding voices run side by side in SIMD lanes (voice_lanes.cpp), the noise is drawn up front
+// in the order the voices would have drawn it, and a silent engine skips the decimators, whose
+// zeros it knows.
 #include "engine/render.h"
 
 #include <cmath>
@@ -16,13 +17,13 @@
 #include "engine/oversampling.h"
 #include "engine/repeat_cache.h"
 #include "engine/sources.h"
+#include "engine/voice_lanes.h"
 
 namespace ostrel {
 
 namespace {
 
 constexpr double kFastReleaseSeconds = 0.02;
-constexpr int kNoiseDrawsPerHostSample = 4;  // noise runs at four times the host rate
 
 void SetVoiceEnvelopes(SynthVoice& voice, const Patch& p, const ControlValues& c, double sr) {
   SetEnvelopeTimes(voice.filterEnv, c.attackSecondsVcf, c.decaySecondsVcf, p.vcfSustain,
@@ -51,24 +52,9 @@ void ReleaseUnusedSlot(SynthVoice& voice, const Patch& p, const ControlValues& c
 struct Stretch {
   const Patch* patch;
   const ControlValues* controls;
-  int32_t factor;
   double osr;
-  int32_t noiseEvery;  // oversampled samples per noise draw
   double range1, range2;
-  double halfDrive;  // 0.5 x drive gain, as the filter input's tanh takes it
-  bool duo;          // 2-voice panel mode: only VCO I glides
-  bool bandPass;
-  bool fm;  // VCO II modulates VCO I; otherwise 2^(VCO II x 0) is exactly 1
-};
-
-// Per sounding voice per host sample.
-struct VoiceStep {
-  SynthVoice* voice;
-  VoiceControl control;
-  double freq1;
-  double inc1;  // without FM
-  double inc2;
-  double noise[kNoiseDrawsPerHostSample];
+  bool duo;  // 2-voice panel mode: only VCO I glides
 };
 
 struct VoiceCaches {
@@ -77,9 +63,9 @@ struct VoiceCaches {
   RepeatCache freq2;
 };
 
-// Glide, drift, pitch and the voice's control values for one host sample.
+// Glide, drift, pitch and the voice's control values for one host sample, into its lane.
 void StepVoice(SynthEngine& engine, int slot, const Stretch& s, double m, VoiceCaches& cache,
-               VoiceStep& step) {
+               VoiceLanes& lanes) {
   SynthVoice& voice = engine.voices[slot];
   const Patch& p = *s.patch;
   const ControlValues& c = *s.controls;
@@ -102,40 +88,17 @@ void StepVoice(SynthEngine& engine, int slot, const Stretch& s, double m, VoiceC
     note1 += (note1 - 60.0) * c.vco1ScaleError + c.vco1Offset;
     note2 += (note2 - 60.0) * c.vco2ScaleError + c.vco2Offset;
   }
-  step.voice = &voice;
-  step.freq1 = cache.freq1.Get(note1, NoteToOscillatorHz);
-  step.inc1 = step.freq1 / s.osr;
-  step.inc2 = cache.freq2.Get(note2, NoteToOscillatorHz) / s.osr;
-  step.control =
+  const double freq1 = cache.freq1.Get(note1, NoteToOscillatorHz);
+  lanes.freq1[slot] = freq1;
+  lanes.inc1[slot] = freq1 / s.osr;
+  lanes.inc2[slot] = cache.freq2.Get(note2, NoteToOscillatorHz) / s.osr;
+  const VoiceControl control =
       TickVoiceControl(voice, slot, p, c, m, s.osr, engine.polyGain, cache.control);
-}
-
-// One oversampled sample j of every sounding voice, added into the frame in slot order.
-void RenderOversampledSample(SynthEngine& engine, const Stretch& s, VoiceStep* steps, int count,
-                             int32_t j, double clickLevel) {
-  const ControlValues& c = *s.controls;
-  const int32_t wave1 = s.patch->vco1Wave;
-  const int32_t wave2 = s.patch->vco2Wave;
-  const double saw = engine.sawSmoothingCoef;
-  const double pulse = engine.pulseSmoothingCoef;
-  const double external = engine.externalFeedback * c.mixExt;
-  double& left = engine.frame[j];
-  double& right = engine.frame[kMaxOversampling + j];
-  for (int k = 0; k < count; ++k) {
-    VoiceStep& step = steps[k];
-    SynthVoice& voice = *step.voice;
-    const double noise = step.noise[j / s.noiseEvery];
-    const double vco2 = TickBlepOscillator(voice.osc2, wave2, step.inc2, saw, pulse);
-    const double inc1 =
-        s.fm ? step.freq1 * std::pow(2.0, vco2 * c.fmDepthOctaves) / s.osr : step.inc1;
-    const double vco1 = TickBlepOscillator(voice.osc1, wave1, inc1, saw, pulse);
-    const double mix = vco1 * c.mixVco1 + vco2 * c.mixVco2 + noise * c.noiseSourceLevel +
-                       clickLevel + external;
-    const double x = std::tanh(s.halfDrive * mix);
-    const double y = TickFilter(voice, step.control, c, s.bandPass, x);
-    left += y * step.control.leftGain;
-    right += y * step.control.rightGain;
-  }
+  lanes.filterCoef[slot] = control.filterCoef;
+  lanes.spreadCoef[slot] = control.filterCoef * voice.cutoffSpread;
+  lanes.damping[slot] = control.damping;
+  lanes.leftGain[slot] = control.leftGain;
+  lanes.rightGain[slot] = control.rightGain;
 }
 
 // The shared per-host-sample work before the voices: modulator, gains, drift draws.
@@ -206,35 +169,61 @@ void RenderSamples(SynthEngine& engine, double* const* outputs, int32_t channels
   Stretch s;
   s.patch = &p;
   s.controls = &c;
-  s.factor = engine.oversamplingFactor;
-  s.osr = s.factor * sr;
-  s.noiseEvery = s.factor / kNoiseDrawsPerHostSample;
+  s.osr = engine.oversamplingFactor * sr;
   s.range1 = RangeOffsetSemitones(p.vco1Range);
   s.range2 = RangeOffsetSemitones(p.vco2Range);
-  s.halfDrive = 0.5 * c.driveGain;
   s.duo = !IsPolyMode(p) && p.voices != 0;
-  s.bandPass = p.filterMode != 0;
-  s.fm = c.fmDepthOctaves != 0.0;
+
+  LaneShared shared;
+  shared.wave1 = p.vco1Wave;
+  shared.wave2 = p.vco2Wave;
+  shared.factor = engine.oversamplingFactor;
+  shared.noiseEvery = shared.factor / kNoiseDrawsPerHostSample;
+  shared.osr = s.osr;
+  shared.sawCoef = engine.sawSmoothingCoef;
+  shared.pulseCoef = engine.pulseSmoothingCoef;
+  shared.mixVco1 = c.mixVco1;
+  shared.mixVco2 = c.mixVco2;
+  shared.noiseLevel = c.noiseSourceLevel;
+  shared.halfDrive = 0.5 * c.driveGain;
+  shared.resonanceK = c.resonanceK;
+  shared.fmDepthOctaves = c.fmDepthOctaves;
+  shared.fm = c.fmDepthOctaves != 0.0;  // else 2^(VCO II x 0) is exactly 1
+  shared.bandPass = p.filterMode != 0;
 
   VoiceCaches caches[kVoiceCount];
-  VoiceStep steps[kVoiceCount];
+  VoiceLanes lanes;
+  LoadVoiceLanes(lanes, engine);
   for (int32_t i = 0; i < n; ++i) {
     const double m = StepShared(engine, c);
 
+    int sounding[kVoiceCount];
     int count = 0;
     for (int slot = 0; slot < kVoiceCount; ++slot) {
-      if (IsSounding(engine.voices[slot])) StepVoice(engine, slot, s, m, caches[slot], steps[count++]);
+      const bool on = IsSounding(engine.voices[slot]);
+      lanes.active[slot] = on ? 1.0 : 0.0;
+      if (!on) continue;
+      StepVoice(engine, slot, s, m, caches[slot], lanes);
+      sounding[count++] = slot;
     }
     // The draws each voice would take in its own oversampled loop, voice after voice.
     for (int k = 0; k < count; ++k) {
-      for (double& noise : steps[k].noise) noise = BipolarDraw(engine);
+      for (auto& draws : lanes.noise) draws[sounding[k]] = BipolarDraw(engine);
     }
-    const double clickLevel = engine.cycleClick * c.mixNoise * 0.35;
-    for (int32_t j = 0; j < s.factor; ++j) {
-      RenderOversampledSample(engine, s, steps, count, j, clickLevel);
+    shared.clickLevel = engine.cycleClick * c.mixNoise * 0.35;
+    shared.external = engine.externalFeedback * c.mixExt;
+    RenderVoiceLanes(lanes, shared);
+    // Summed in slot order, as the voices one after another would have added them.
+    for (int32_t j = 0; j < shared.factor; ++j) {
+      double& left = engine.frame[j];
+      double& right = engine.frame[kMaxOversampling + j];
+      for (int k = 0; k < count; ++k) {
+        left += lanes.left[j][sounding[k]];
+        right += lanes.right[j][sounding[k]];
+      }
     }
     for (int k = 0; k < count; ++k) {
-      SynthVoice& voice = *steps[k].voice;
+      SynthVoice& voice = engine.voices[sounding[k]];
       if (voice.age < std::numeric_limits<int32_t>::max()) ++voice.age;
     }
 
@@ -243,6 +232,7 @@ void RenderSamples(SynthEngine& engine, double* const* outputs, int32_t channels
     FinishHostSampleBeforeLevel(engine, left, right);
     WriteSample(engine, out0, out1, channels, i, left, right, beforeLevel);
   }
+  StoreVoiceLanes(lanes, engine);
 }
 
 }  // namespace

@@ -56,7 +56,10 @@ Patch FactoryPresetPatch(const FactoryPreset& preset) {
   std::array<iplug::IParam, ParamCount> params;
   DeclareParameters(params);
   for (const FactoryPresetValue& pair : preset.values) {
-    if (pair.param >= 0 && pair.param < SoundParamCount) params[pair.param].SetParamValue(pair.value);
+    if (pair.param < 0 || pair.param >= SoundParamCount) continue;
+    // Stored as a load stores it: through the normalised value, as the host sees it.
+    iplug::IParam& param = params[pair.param];
+    param.SetParamValue(param.ParamUnitToValue(param.ParamValueToUnit(pair.value)));
   }
   Patch patch;
   ParamsToPatch(params.data(), patch);

@@ -30,8 +30,9 @@ constexpr int kFactoryPresetCount = 257;
 // Callers check their index against count. Any thread: the first call builds the bank once.
 const FactoryPreset* FactoryPresets(int& count);
 
-// The sound a record loads as: every parameter at its default, then the record's values,
-// each constrained as its parameter stores it, in engine form. Any thread.
+// The sound a record loads as: every parameter at its default, then the record's values, each
+// stored as a load stores it (constrained, through its normalised value), in engine form.
+// Any thread.
 Patch FactoryPresetPatch(const FactoryPreset& preset);
 
 }  // namespace ostrel

@@ -504,16 +504,18 @@ tresult IPlugVST3::getParamValueByString(ParamID id, TChar* string, ParamValue& 
   }
 }
 
+// A host's value outside 0..1 is taken at the nearer end, one that is not a number as 0.
 ParamValue IPlugVST3::normalizedParamToPlain(ParamID id, ParamValue valueNormalized) {
-  if (id < static_cast<ParamID>(NParams()) && std::isfinite(valueNormalized))
-    return GetParam(static_cast<int>(id))->ParamUnitToValue(std::clamp(valueNormalized, 0.0, 1.0));
-  return valueNormalized;
+  const double unit = std::isnan(valueNormalized) ? 0.0 : std::clamp(valueNormalized, 0.0, 1.0);
+  if (id < static_cast<ParamID>(NParams()))
+    return GetParam(static_cast<int>(id))->ParamUnitToValue(unit);
+  return unit;  // the host-side controller parameters are plain 0..1
 }
 
 ParamValue IPlugVST3::plainParamToNormalized(ParamID id, ParamValue plainValue) {
   if (id < static_cast<ParamID>(NParams()) && std::isfinite(plainValue))
     return GetParam(static_cast<int>(id))->ParamValueToUnit(plainValue);
-  return plainValue;
+  return std::isnan(plainValue) ? 0.0 : std::clamp(plainValue, 0.0, 1.0);
 }
 
 ParamValue IPlugVST3::getParamNormalized(ParamID id) {

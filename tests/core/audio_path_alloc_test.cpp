@@ -1,5 +1,5 @@
 // The audio path allocates nothing: every operator new in this program is counted while a
-// block is rendered.
+// block is processed, through the host's process() and through the driver.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,6 +9,8 @@
 
 #include "core/audio_driver.h"
 #include "core/ostrel.h"
+#include "core/params.h"
+#include "tools/host/host_objects.h"
 
 namespace {
 std::atomic<bool> counting{false};
@@ -29,6 +31,91 @@ __attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
 }
 
 namespace {
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+// The host's path into the audio thread: process() with automation of every parameter and the
+// host-side controllers, note events and the editor's MIDI, on 64-bit and 32-bit buffers.
+TEST(AudioPath, ProcessWithAutomationAndNotesAllocatesNothing) {
+  // Positive control: the counter sees an allocation made while it counts.
+  counting = true;
+  ::operator delete(::operator new(16));  // a call, which the compiler may not leave out
+  counting = false;
+  ASSERT_EQ(allocations.exchange(0), 1) << "the counter is blind";
+
+  ostrel::Ostrel* plug = new ostrel::Ostrel();
+  IComponent* component = plug;
+  IAudioProcessor* processor = plug;
+  IEditController* controller = plug;
+  ASSERT_EQ(component->initialize(nullptr), kResultOk);
+  constexpr int kBlock = 256;
+  std::vector<ParamID> ids;
+  for (int32 i = 0; i < controller->getParameterCount(); ++i) {
+    ParameterInfo info{};
+    if (controller->getParameterInfo(i, info) == kResultOk) ids.push_back(info.id);
+  }
+  ASSERT_GT(ids.size(), static_cast<size_t>(ostrel::ParamCount));
+
+  for (const int32 size : {kSample64, kSample32}) {
+    ProcessSetup setup{kRealtime, size, kBlock, 48000.0};
+    ASSERT_EQ(processor->setupProcessing(setup), kResultOk);
+    ASSERT_EQ(component->setActive(1), kResultOk);
+    processor->setProcessing(1);
+    std::vector<double> d[2] = {std::vector<double>(kBlock), std::vector<double>(kBlock)};
+    std::vector<float> f[2] = {std::vector<float>(kBlock), std::vector<float>(kBlock)};
+    double* d64[2] = {d[0].data(), d[1].data()};
+    float* f32[2] = {f[0].data(), f[1].data()};
+    AudioBusBuffers out;
+    out.numChannels = 2;
+    if (size == kSample64)
+      out.channelBuffers64 = d64;
+    else
+      out.channelBuffers32 = f32;
+    ostrel::host::ParameterChanges changes;
+    ostrel::host::EventList events;
+    ProcessData data;
+    data.processMode = kRealtime;
+    data.symbolicSampleSize = size;
+    data.numSamples = kBlock;
+    data.numOutputs = 1;
+    data.outputs = &out;
+    data.inputParameterChanges = &changes;
+    data.inputEvents = &events;
+
+    for (int block = 0; block < 60; ++block) {
+      // Filled before the block: the host's own objects allocate here, never inside process().
+      changes.Clear();
+      events.Clear();
+      for (size_t k = 0; k < ids.size(); ++k) {
+        if ((k + static_cast<size_t>(block)) % 3 != 0 || ids[k] == ostrel::kPowerOff) continue;
+        const double value =
+            static_cast<double>((block * 37 + static_cast<int>(k) * 11) % 101) / 100.0;
+        changes.Add(ids[k], static_cast<int>(k * 7) % kBlock, value);
+        changes.Add(ids[k], kBlock - 1, 1.0 - value);
+      }
+      for (int k = 0; k < 4; ++k) {
+        Event e = k % 2 == 0 ? ostrel::host::MakeNoteOn((block * 37 + k * 31) % kBlock,
+                                                        48 + (block + k) % 24, 0.8f)
+                             : ostrel::host::MakeNoteOff((block * 41 + k * 13) % kBlock,
+                                                         48 + (block + k - 1) % 24);
+        events.addEvent(e);
+      }
+      counting = true;
+      const tresult result = processor->process(data);
+      counting = false;
+      ASSERT_EQ(result, kResultOk);
+    }
+    EXPECT_EQ(allocations.load(), 0) << (size == kSample64 ? "64-bit" : "32-bit");
+    processor->setProcessing(0);
+    component->setActive(0);
+  }
+  ostrel::MeterSnapshot snap;
+  EXPECT_TRUE(ostrel::CopyMeterSnapshot(*plug, snap));
+  EXPECT_GT(snap.blockPeak, 0.0f) << "the blocks played";
+  component->terminate();
+  plug->release();
+}
 
 TEST(AudioPath, RenderingAndMidiAllocateNothing) {
   ostrel::Ostrel* plug = new ostrel::Ostrel();

@@ -218,8 +218,8 @@ TEST_F(SettingsTest, RelativeProfileWritesNothing) {
 // "<profile>/Documents/Quillworks Ostrel/", and where that fits, "ui.cfg" is saved there.
 TEST_F(SettingsTest, LongProfilesWriteOnlyInsideTheirFolderOrNowhere) {
   // The documents folder is 28 bytes longer than the profile: 671 is the last that fits.
-  const size_t lengths[] = {600, 650, 660, 670, 671, 672, 675, 680, 689, 699, 700, 760, 1000,
-                            1023, 1100, 2000, 3000, 4000};
+  const size_t lengths[] = {600, 650, 660, 670,  671,  672,  675,  680,  689,
+                            699, 700, 760, 1000, 1023, 1100, 2000, 3000, 4000};
   for (const size_t length : lengths) {
     const fs::path root = fs::path(profile_) / "r";
     std::error_code ignored;
@@ -250,7 +250,8 @@ TEST_F(SettingsTest, LongProfilesWriteOnlyInsideTheirFolderOrNowhere) {
     int created = 0;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
       const std::string path = entry.path().string();
-      if (folder.rfind(path, 0) == 0 && (path.size() == folder.size() || folder[path.size()] == '/'))
+      if (folder.rfind(path, 0) == 0 &&
+          (path.size() == folder.size() || folder[path.size()] == '/'))
         continue;  // the profile's own chain
       ++created;
       const bool inside = path == documents || path == own || path.rfind(own + "/", 0) == 0;
@@ -371,12 +372,22 @@ TEST(Files, OnlyRegularFilesOpen) {
     bool opens;
   };
   const Case cases[] = {
-      {fifo, "rb", false},        {fifo, "wb", false},       {fifo, "ab", false},
-      {fifo, "r+", false},        {"/dev/null", "wb", false}, {"/dev/zero", "rb", false},
-      {folder, "rb", false},      {folder, "wb", false},      {file, "rb", true},
-      {link, "rb", true},         {file, "ab", true},         {file, "r+b", true},
-      {file, "wx", false},        {folder + "/new", "wxb", true},
-      {folder + "/made", "wb", true}, {file, "qb", false},
+      {fifo, "rb", false},
+      {fifo, "wb", false},
+      {fifo, "ab", false},
+      {fifo, "r+", false},
+      {"/dev/null", "wb", false},
+      {"/dev/zero", "rb", false},
+      {folder, "rb", false},
+      {folder, "wb", false},
+      {file, "rb", true},
+      {link, "rb", true},
+      {file, "ab", true},
+      {file, "r+b", true},
+      {file, "wx", false},
+      {folder + "/new", "wxb", true},
+      {folder + "/made", "wb", true},
+      {file, "qb", false},
   };
   for (const Case& c : cases) {
     const int code = RunInChild([&] {

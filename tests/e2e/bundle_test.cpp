@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/host/host_objects.h"
 #include "tests/support/built_bundle.h"
+#include "tools/host/host_objects.h"
 #include "tools/host/plugin_host.h"
 
 namespace {
@@ -360,6 +360,28 @@ TEST(Bundle, EveryHostParameterShowsTextAndRoundTripsItsPlainValue) {
       if (p.info.stepCount == 0 && id < 55) {
         ASSERT_NEAR(back, normalised, 1e-9) << p.title;
       }
+    }
+  }
+}
+
+// Values no host should send still convert into each parameter's range, both ways.
+TEST(Bundle, OutOfRangeValuesConvertIntoTheParametersRange) {
+  auto module = ostrel::test::LoadBuiltBundle();
+  ASSERT_TRUE(module);
+  auto inst = ostrel::test::NewBundleInstance(*module);
+  ASSERT_TRUE(inst);
+  IEditController* controller = inst->Controller();
+  for (const auto& p : inst->Params()) {
+    for (double odd :
+         {-1.0, 2.0, 1e308, -1e308, double{INFINITY}, double{-INFINITY}, std::nan("")}) {
+      const double plain = controller->normalizedParamToPlain(p.info.id, odd);
+      EXPECT_TRUE(std::isfinite(plain)) << p.title << " " << odd;
+      EXPECT_EQ(plain, controller->normalizedParamToPlain(
+                           p.info.id, std::isnan(odd) ? 0.0 : std::clamp(odd, 0.0, 1.0)))
+          << p.title << " " << odd;
+      const double normalised = controller->plainParamToNormalized(p.info.id, odd);
+      EXPECT_GE(normalised, 0.0) << p.title << " " << odd;
+      EXPECT_LE(normalised, 1.0) << p.title << " " << odd;
     }
   }
 }

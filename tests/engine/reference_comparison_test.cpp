@@ -1,10 +1,16 @@
-// The engine renders what the straightforward reference engine renders, bit for bit, over a
-// battery of patches, rates and ways of playing, in stretches of random length.
+// The engine against the straightforward reference engine over a battery of patches, rates and
+// ways of playing, in stretches of random length: bit for bit with the C library's tanh and pow
+// in the voice lanes (on the widest instruction set and on the baseline), and with the vector
+// ones within 1e-9 over the first 100 ms and -120 dB RMS error over 2 s, or for the patches
+// whose feedback is chaotic, within 0.01 dB in level and in every octave band.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,6 +20,7 @@
 #include "engine/oversampling.h"
 #include "engine/render.h"
 #include "engine/synth_engine.h"
+#include "engine/voice_lanes.h"
 #include "tests/engine/engine_test_support.h"
 #include "tests/reference_engine/reference_engine.h"
 
@@ -28,6 +35,26 @@ struct Case {
   double sampleRate = 48000.0;
   bool highQuality = false;
   int32_t channels = 2;
+  bool chaotic = false;  // feedback that amplifies any difference: compared by level and spectrum
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// Sets the lanes' instruction set and mathematics for one test, and puts them back after.
+class ScopedLanes {
+ public:
+  ScopedLanes(LaneTarget target, LaneMath math) {
+    SetLaneTarget(target);
+    SetLaneMath(math);
+  }
+  ~ScopedLanes() {
+    SetLaneTarget(LaneTarget::kWidest);
+    SetLaneMath(LaneMath::kVector);
+  }
+  ScopedLanes(const ScopedLanes&) = delete;
+  ScopedLanes& operator=(const ScopedLanes&) = delete;
 };
 
 struct Event {
@@ -55,15 +82,21 @@ std::vector<Event> Phrase() {
       {0.17, [](SynthEngine& e) { NoteOff(e, 72); }},
   };
 }
-constexpr double kSeconds = 0.3;
+constexpr double kSeconds = 0.3;  // the phrase and its release tail
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kLongSeconds = 0.5;  // the sanitizers look for memory faults, not numbers
+#else
+constexpr double kLongSeconds = 2.0;
+#endif
 
-test::Stereo RenderPhrase(const Case& c, uint32_t seed, RenderFunction render) {
+test::Stereo RenderPhrase(const Case& c, uint32_t seed, RenderFunction render,
+                          double seconds = kSeconds) {
   ScopedDenormalsOff denormals;
   Patch patch;
   c.edit(patch);
   SynthEngine engine;
   test::StartEngine(engine, patch, c.sampleRate, c.highQuality);
-  const int32_t total = static_cast<int32_t>(kSeconds * c.sampleRate);
+  const int32_t total = static_cast<int32_t>(seconds * c.sampleRate);
   test::Stereo out;
   out.left.assign(static_cast<size_t>(total), 0.0);
   out.right.assign(static_cast<size_t>(total), 0.0);
@@ -106,11 +139,12 @@ std::vector<Case> Battery() {
     p.vcfMod = 0.5;
     p.velocityToVcf = 0.7;
   });
-  add("HighDriveFullResonance", [](Patch& p) {
-    p.filterDrive = 1.0;
-    p.resonance = 1.0;
-    p.cutoff = 0.4;
-  });
+  cases.push_back(Case{"HighDriveFullResonance", [](Patch& p) {
+                         p.filterDrive = 1.0;
+                         p.resonance = 1.0;
+                         p.cutoff = 0.4;
+                       }});
+  cases.back().chaotic = true;  // self-oscillation with drift
   add("Fm", [](Patch& p) {
     p.vco1Fm = 0.8;
     p.vco2Wave = 0;
@@ -133,10 +167,11 @@ std::vector<Case> Battery() {
     p.mixNoise = 1.0;
     p.vcaMod = 0.4;
   });
-  add("ExternalChannel", [](Patch& p) {
-    p.mixExt = 0.9;
-    p.polyMode = 1;
-  });
+  cases.push_back(Case{"ExternalChannel", [](Patch& p) {
+                         p.mixExt = 0.9;
+                         p.polyMode = 1;
+                       }});
+  cases.back().chaotic = true;  // the instrument's own output fed back
   add("StereoSpreadPoly8", [](Patch& p) {
     p.polyMode = 1;
     p.polyVoices = 8;
@@ -188,19 +223,98 @@ std::vector<Case> Battery() {
 
 class ReferenceComparison : public testing::TestWithParam<Case> {};
 
-TEST_P(ReferenceComparison, SameSamplesBitForBit) {
-  const Case& c = GetParam();
-  const uint32_t seed = static_cast<uint32_t>(std::hash<std::string>{}(c.name));
-  const test::Stereo expected = RenderPhrase(c, seed, &reference::RenderBlock);
-  const test::Stereo actual = RenderPhrase(c, seed, &RenderBlock);
-  if (c.name != "PowerOffPhones") {
-    ASSERT_GT(test::Rms(expected.left), 1e-4);
-  }
+void ExpectIdentical(const test::Stereo& expected, const test::Stereo& actual) {
   for (size_t i = 0; i < expected.left.size(); ++i) {
     ASSERT_EQ(std::memcmp(&expected.left[i], &actual.left[i], sizeof(double)), 0)
         << "left " << i << ": " << expected.left[i] << " vs " << actual.left[i];
     ASSERT_EQ(std::memcmp(&expected.right[i], &actual.right[i], sizeof(double)), 0)
         << "right " << i << ": " << expected.right[i] << " vs " << actual.right[i];
+  }
+}
+
+uint32_t SeedOf(const Case& c) {
+  return static_cast<uint32_t>(std::hash<std::string>{}(c.name));
+}
+
+TEST_P(ReferenceComparison, LibraryMathIsBitIdenticalOnEveryInstructionSet) {
+  const Case& c = GetParam();
+  const test::Stereo expected = RenderPhrase(c, SeedOf(c), &reference::RenderBlock);
+  if (c.name != "PowerOffPhones") {
+    ASSERT_GT(test::Rms(expected.left), 1e-4);
+  }
+  for (LaneTarget target : {LaneTarget::kWidest, LaneTarget::kBaseline}) {
+    ScopedLanes lanes(target, LaneMath::kLibrary);
+    SCOPED_TRACE(LaneTargetName());
+    ExpectIdentical(expected, RenderPhrase(c, SeedOf(c), &RenderBlock));
+  }
+}
+
+// Energy in octave bands from 20 Hz up, by a plain DFT over one second at the end.
+std::vector<double> OctaveBandPowers(const std::vector<double>& x, double sampleRate) {
+  const size_t length = static_cast<size_t>(sampleRate / 8);  // 1/8 s: 8 Hz bins
+  const size_t start = x.size() - length;
+  std::vector<double> bands;
+  for (double low = 20.0; low * 2 < sampleRate / 2; low *= 2) {
+    double power = 0.0;
+    for (double f = low; f < low * 2; f += 8.0) {
+      double re = 0.0, im = 0.0;
+      for (size_t i = 0; i < length; ++i) {
+        const double phase = 2.0 * 3.141592653589793 * f * static_cast<double>(i) / sampleRate;
+        re += x[start + i] * std::cos(phase);
+        im += x[start + i] * std::sin(phase);
+      }
+      power += re * re + im * im;
+    }
+    bands.push_back(power);
+  }
+  return bands;
+}
+
+double Db(double ratio) {
+  return 10.0 * std::log10(ratio);
+}
+
+TEST_P(ReferenceComparison, VectorMathStaysWithinTheTolerances) {
+  const Case& c = GetParam();
+  for (LaneTarget target : {LaneTarget::kWidest, LaneTarget::kBaseline}) {
+    const test::Stereo expected =
+        RenderPhrase(c, SeedOf(c), &reference::RenderBlock, kLongSeconds);
+    ScopedLanes lanes(target, LaneMath::kVector);
+    SCOPED_TRACE(LaneTargetName());
+    const test::Stereo actual = RenderPhrase(c, SeedOf(c), &RenderBlock, kLongSeconds);
+    const std::vector<double>* channels[2][2] = {{&expected.left, &actual.left},
+                                                 {&expected.right, &actual.right}};
+    const size_t early = static_cast<size_t>(0.1 * c.sampleRate);
+    for (const auto& pair : channels) {
+      const std::vector<double>& e = *pair[0];
+      const std::vector<double>& a = *pair[1];
+      double worst = 0.0;
+      for (size_t i = 0; i < early; ++i) worst = std::max(worst, std::abs(e[i] - a[i]));
+      EXPECT_LE(worst, 1e-9) << "first 100 ms";
+      if (c.chaotic) {
+        EXPECT_NEAR(Db(test::Rms(a) * test::Rms(a) / (test::Rms(e) * test::Rms(e))), 0.0, 0.01)
+            << "level";
+        if (e.size() >= static_cast<size_t>(c.sampleRate)) {
+          const std::vector<double> eb = OctaveBandPowers(e, c.sampleRate);
+          const std::vector<double> ab = OctaveBandPowers(a, c.sampleRate);
+          for (size_t b = 0; b < eb.size(); ++b) {
+            if (eb[b] > 1e-6) {
+              EXPECT_NEAR(Db(ab[b] / eb[b]), 0.0, 0.01) << "band " << b;
+            }
+          }
+        }
+        continue;
+      }
+      double error = 0.0;
+      double signal = 0.0;
+      for (size_t i = 0; i < e.size(); ++i) {
+        error += (e[i] - a[i]) * (e[i] - a[i]);
+        signal += e[i] * e[i];
+      }
+      if (signal > 0.0) {
+        EXPECT_LE(Db(error / signal), -120.0) << "RMS error";
+      }
+    }
   }
 }
 
@@ -211,6 +325,7 @@ INSTANTIATE_TEST_SUITE_P(Battery, ReferenceComparison, testing::ValuesIn(Battery
 // engine's state comes out the same (random sequence, decimator positions, output stage).
 TEST(ReferenceComparisonSilence, SilentStretchesKeepTheStateExact) {
   ScopedDenormalsOff denormals;
+  ScopedLanes lanes(LaneTarget::kWidest, LaneMath::kLibrary);
   Patch patch;
   patch.lfoShape = 2;  // the noise modulator draws every host sample, silent or not
   SynthEngine a;

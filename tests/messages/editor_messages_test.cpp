@@ -46,6 +46,12 @@ class EditorMessages : public MessageTest {
     return v;
   }
   // What a factory record loads as: defaults, then its pairs for the sound parameters.
+  // What a load stores for x: constrained, then through its normalised value (a -1..1
+  // parameter may move by an ulp on the way).
+  double Stored(int param, double x) const {
+    const iplug::IParam* p = plug_->GetParam(param);
+    return p->ParamUnitToValue(p->ParamValueToUnit(x));
+  }
   Values FactoryValues(int index, const Values& before) const {
     int count = 0;
     const FactoryPreset& record = FactoryPresets(count)[index];
@@ -53,7 +59,7 @@ class EditorMessages : public MessageTest {
     for (int i = 0; i < SoundParamCount; ++i) v[i] = ParamDefault(i);
     for (const FactoryPresetValue& pair : record.values)
       if (pair.param < SoundParamCount)
-        v[pair.param] = plug_->GetParam(pair.param)->ClampParamValue(pair.value);
+        v[pair.param] = Stored(pair.param, pair.value);
     return v;
   }
 };

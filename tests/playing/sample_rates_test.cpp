@@ -45,9 +45,8 @@ TEST(SampleRates, RatesOutsideTheEngineRangeAreRefused) {
     double rate;
     tresult expected;
   };
-  const Case cases[] = {{1.0, kResultFalse},      {10.0, kResultFalse},
-                        {3999.0, kResultFalse},   {4000.0, kResultOk},
-                        {8000.0, kResultOk},      {768000.0, kResultOk},
+  const Case cases[] = {{1.0, kResultFalse},      {10.0, kResultFalse}, {3999.0, kResultFalse},
+                        {4000.0, kResultOk},      {8000.0, kResultOk},  {768000.0, kResultOk},
                         {768001.0, kResultFalse}, {1e9, kResultFalse}};
   for (const Case& c : cases) EXPECT_EQ(SetUpAt(*p.inst, c.rate), c.expected) << c.rate;
   // A refused set-up leaves the instance usable at a good rate.
@@ -59,9 +58,9 @@ TEST(SampleRates, RatesOutsideTheEngineRangeAreRefused) {
 // Random patches at rates across the range, "Power Off" going on and off while notes play:
 // never a non-finite sample.
 TEST(SampleRates, EveryAcceptedRateRendersFiniteSound) {
-  const double rates[] = {4000.0,   8000.0,   11025.0,  22050.0,  32000.0,  44100.0, 48000.0,
-                          50000.0,  50001.0,  88200.0,  96000.0,  176400.0, 192000.0, 352800.0,
-                          384000.0, 705600.0, 768000.0, 6173.0,   63211.5,  517333.0};
+  const double rates[] = {4000.0,   8000.0,   11025.0,  22050.0, 32000.0,  44100.0,  48000.0,
+                          50000.0,  50001.0,  88200.0,  96000.0, 176400.0, 192000.0, 352800.0,
+                          384000.0, 705600.0, 768000.0, 6173.0,  63211.5,  517333.0};
   Loaded p;
   ASSERT_TRUE(p.inst);
   std::mt19937 random(20261226u);

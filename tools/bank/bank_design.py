@@ -4,6 +4,9 @@
     tools/bank/bank_design.py            check, then write presets/factory_presets_bank.inc
     tools/bank/bank_design.py --check    check only
     tools/bank/bank_design.py --draft    write even when figures are off (records still open)
+    tools/bank/bank_design.py --take-levels FILE
+                                         store the levels bank_volumes --all printed into
+                                         bank_levels.py (the given records keep theirs), then check
 """
 import os
 import sys
@@ -16,28 +19,76 @@ from bank_levels import VOLUME  # noqa: E402
 from bank_names import bank_order  # noqa: E402
 from bank_params import (COUNTS, DEFAULT, ENUMERATOR, EXCLUDED, INDEX, KIND,  # noqa: E402
                          ONLY_VALUE, TOTAL_PAIRS)
-from bank_records import DESIGNED  # noqa: E402
+from bank_records import RECORDS, SHORT  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUT = os.path.join(ROOT, "presets", "factory_presets_bank.inc")
+LOW_OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "low_register.txt")
+
+# The given records' registers: basses, the drone and the kick low; 43 and 98 sound the same
+# either way and stay high.
+GIVEN_LOW = {"Soviet Monster Bass", "Duo Bass + Lead", "Drone Machine", "Kick 1982"}
+
+
+def parse_spec(name, spec):
+    """"r1=1 w1=0 ..." -> [(parameter, value)] in parameter-table order."""
+    pairs = []
+    for token in spec.split():
+        key, _, text = token.partition("=")
+        if key not in SHORT:
+            raise SystemExit(f"{name}: unknown key {key}")
+        param = SHORT[key]
+        value = float(text)
+        if KIND[param][0] != "real":
+            value = int(value)
+        pairs.append((param, value))
+    if len({p for p, _ in pairs}) != len(pairs):
+        raise SystemExit(f"{name}: a key given twice")
+    return sorted(pairs, key=lambda pair: INDEX[pair[0]])
+
+
+def designed():
+    """name -> (description, pairs without Volume, low register)."""
+    out = {}
+    for name, description, spec, low in RECORDS:
+        if name in out or name in GIVEN:
+            raise SystemExit(f"{name}: designed twice")
+        out[name] = (description, parse_spec(name, spec), low)
+    return out
 
 
 def build_bank():
     """[(index, category, name, description, [(param, value)...])] with "Volume" last."""
     bank = []
+    records = designed()
+    names = {name for _, _, name in bank_order()}
+    for name in records:
+        if name not in names:
+            raise SystemExit(f"{name}: not a name of the bank")
     for index, category, name in bank_order():
         if name in GIVEN:
             description, pairs = GIVEN[name]
             pairs = list(pairs)
-        elif name in DESIGNED:
-            description, body = DESIGNED[name]
-            pairs = list(body.items()) if isinstance(body, dict) else list(body)
+        elif name in records:
+            description, pairs, _ = records[name]
+            pairs = list(pairs)
             if name in VOLUME:
                 pairs.append(("Volume", VOLUME[name]))
         else:
             description, pairs = "", []
         bank.append((index, category, name, description, pairs))
     return bank
+
+
+def low_register():
+    return sorted(GIVEN_LOW | {name for name, (_, _, low) in designed().items() if low})
+
+
+def write_low_register(path=LOW_OUT):
+    lines = ["# Records auditioned in the low register (LowRegister): basses, kicks, toms, low",
+             "# drones. Written by bank_design.py from its record tables; read by the bank tools."]
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines + low_register()) + "\n")
 
 
 def check(bank):
@@ -101,6 +152,43 @@ def check(bank):
     return faults
 
 
+# Words a description may use only when the record's values do that.
+CLAIMS = [
+    ("driv", lambda v: v.get("Filter Drive", 0.5) > 0.5),
+    ("noise", lambda v: v.get("Mix Noise", 0) > 0),
+    ("hiss", lambda v: v.get("Mix Noise", 0) > 0),
+    ("glide", lambda v: v.get("Glide", 0) > 0.001),
+    ("vibrato", lambda v: v.get("VCO I Mod", 0) > 0 or v.get("Wheel > Vibrato", 0.5) > 0.5),
+    ("band-pass", lambda v: v.get("Filter Mode", 0) == 1),
+    ("ВКЛ.", lambda v: v.get("Gate Hold", 0) == 1),
+    ("ВНЕШ.", lambda v: v.get("Mix Ext", 0) > 0),
+    ("Poly:", lambda v: v.get("Poly Mode", 0) == 1),
+    ("2-voice", lambda v: v.get("Voices", 0) == 1),
+    ("velocity", lambda v: v.get("Velocity > VCF", 0) > 0 or v.get("Velocity > VCA", 0) > 0),
+    ("FM", lambda v: v.get("VCO I FM", 0) > 0),
+    ("frequency-modulat", lambda v: v.get("VCO I FM", 0) > 0),
+    ("drift", lambda v: v.get("Drift", 0.35) > 0.35),
+    ("periodic", lambda v: v.get("VCF Env Mode", 0) == 1 or v.get("VCA Env Mode", 0) == 1),
+    ("sample and hold", lambda v: v.get("LFO Shape", 0) == 3),
+    ("S&H", lambda v: v.get("LFO Shape", 0) == 3),
+    ("detuned", lambda v: v.get("VCO II Detune", 0) != 0),
+    ("legato", lambda v: v.get("Trigger", 0) == 1),
+    ("spread", lambda v: v.get("Stereo Spread", 0) > 0),
+]
+
+
+def check_claims(bank):
+    faults = []
+    for index, _, name, description, pairs in bank:
+        if name in GIVEN:
+            continue  # fixed texts
+        values = dict(pairs)
+        for word, holds in CLAIMS:
+            if word.lower() in description.lower() and not holds(values):
+                faults.append(f"{index} {name}: the description says '{word}', the values do not")
+    return faults
+
+
 def c_text(text):
     return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
@@ -140,9 +228,43 @@ def write_cpp(bank, path=OUT):
         f.write("\n".join(lines) + "\n")
 
 
+LEVELS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "bank_levels.py")
+
+
+def take_levels(path):
+    """Reads bank_volumes --all output and rewrites bank_levels.py; returns inaudible names."""
+    volumes = dict(VOLUME)
+    inaudible = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            fields = line.rstrip("\n").split("\t")
+            if len(fields) < 4:
+                continue
+            name = fields[3]
+            if name in GIVEN:
+                continue
+            if len(fields) > 4:
+                inaudible.append(name)
+            volumes[name] = float(fields[1])
+    order = [name for _, _, name in bank_order() if name in volumes]
+    lines = ['"""Per record its stored "Volume": the normalised level (0.001 steps) that bank_volumes',
+             'measures. Rewritten by bank_design.py --take-levels; the given records keep their own."""',
+             "", "VOLUME = {"]
+    lines += [f"    {name!r}: {volumes[name]!r}," for name in order]
+    lines.append("}")
+    with open(LEVELS, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+    VOLUME.clear()
+    VOLUME.update(volumes)
+    return inaudible
+
+
 def main(argv):
+    if "--take-levels" in argv:
+        for name in take_levels(argv[argv.index("--take-levels") + 1]):
+            print(f"inaudible: {name}")
     bank = build_bank()
-    faults = check(bank)
+    faults = check(bank) + check_claims(bank)
     for fault in faults:
         print(fault)
     if "--check" in argv:
@@ -151,6 +273,7 @@ def main(argv):
         print(f"{len(faults)} faults: nothing written (--draft writes anyway)")
         return 1
     write_cpp(bank)
+    write_low_register()
     print(f"wrote {os.path.relpath(OUT, ROOT)}: {sum(len(b[4]) for b in bank)} pairs")
     return 0
 

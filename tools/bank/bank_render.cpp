@@ -3,8 +3,9 @@
 //
 //   bank_render --out DIR [--low FILE] [INDEX...]     (no index: every record)
 //
-// Phrases: poly sounds play two chords; percussive ones a row of hits (low keys in the low
-// register); latched ones a long drone; low-register ones a bass line; the rest a melody.
+// Phrases: poly sounds play two chords; latched ones a long drone; periodic envelopes two long
+// notes; percussive ones a row of hits (low keys in the low register); low-register ones a
+// bass line; the rest a melody.
 // Prints "index<TAB>phrase<TAB>peak dB<TAB>RMS dB<TAB>name"; files are DIR/NNN-name.wav.
 #include <algorithm>
 #include <cctype>
@@ -47,6 +48,10 @@ Phrase ChoosePhrase(const ostrel::Patch& patch, bool low) {
     return p;
   }
   if (patch.gateHold != 0) return {"drone", {{0.0, 0.5, low ? 36 : 48}}, 6.0};
+  if (patch.vcaEnvMode == 1 || patch.vcfEnvMode == 1) {
+    const int32_t base = low ? 36 : 57;
+    return {"pattern", {{0.0, 2.4, base}, {2.6, 5.0, base + 5}}, 5.5};
+  }
   if (ostrel::IsPercussive(patch)) {
     Phrase p{"hits", {}, 4.0};
     const int32_t base = low ? 36 : 60;

@@ -2,9 +2,14 @@
 // whose stored value differs.
 //
 //   bank_volumes [--low FILE] [--all] [--jobs N] [INDEX...]
+//   bank_volumes --full [--low FILE] INDEX...
+//   bank_volumes --try PARAM VALUE [--low FILE] INDEX...
 //
 // Prints "index<TAB>computed<TAB>stored<TAB>name" for each differing record (every record with
-// --all); exits 1 when any differs or a record is given up as inaudible.
+// --all); exits 1 when any differs or a record is given up as inaudible. --full prints the
+// audition of each record at full "Volume" instead (how far a quiet design is from its target);
+// --try sets parameter PARAM (its ParamIndex) to VALUE in each record before measuring, to tune
+// a design without rebuilding the bank.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -38,12 +43,20 @@ double StoredVolume(const ostrel::FactoryPreset& preset) {
 int main(int argc, char** argv) {
   std::string lowPath = ostrel::bank::DefaultLowRegisterPath();
   bool all = false;
+  bool full = false;
+  int tryParam = -1;
+  double tryValue = 0.0;
   unsigned jobs = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
   std::vector<int> indices;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--low" && i + 1 < argc) {
       lowPath = argv[++i];
+    } else if (arg == "--try" && i + 2 < argc) {
+      tryParam = std::atoi(argv[++i]);
+      tryValue = std::atof(argv[++i]);
+    } else if (arg == "--full") {
+      full = true;
     } else if (arg == "--all") {
       all = true;
     } else if (arg == "--jobs" && i + 1 < argc) {
@@ -60,8 +73,30 @@ int main(int argc, char** argv) {
   }
   int count = 0;
   const ostrel::FactoryPreset* bank = ostrel::FactoryPresets(count);
+  // The sound of record index, with the tried value when one is given.
+  auto patchOf = [&](int index) {
+    ostrel::FactoryPreset preset = bank[index];
+    if (tryParam >= 0 && tryParam < ostrel::SoundParamCount) {
+      std::erase_if(preset.values, [&](const auto& pair) { return pair.param == tryParam; });
+      preset.values.push_back({tryParam, tryValue});
+    }
+    return ostrel::FactoryPresetPatch(preset);
+  };
   if (indices.empty())
     for (int i = 1; i < count; ++i) indices.push_back(i);  // "Init" sets no level
+  if (full) {
+    for (int index : indices) {
+      if (index < 0 || index >= count) continue;
+      ostrel::Patch patch = patchOf(index);
+      patch.volume = 1.0;
+      const bool lowRegister = low.count(bank[index].name) > 0;
+      const ostrel::AuditionLevels levels = ostrel::AuditionPatch(patch, lowRegister, false);
+      std::printf("%d\t%s\tpeak %.1f dB\tRMS %.1f dB\t%s\n", index,
+                  ostrel::IsPercussive(patch) ? "percussive" : "sustained", levels.peakDb,
+                  levels.rmsDb, bank[index].name);
+    }
+    return 0;
+  }
 
   std::vector<Result> results(indices.size());
   std::atomic<size_t> next{0};
@@ -69,7 +104,7 @@ int main(int argc, char** argv) {
     for (size_t k; (k = next.fetch_add(1)) < indices.size();) {
       const int index = indices[k];
       if (index < 0 || index >= count) continue;
-      ostrel::Patch patch = ostrel::FactoryPresetPatch(bank[index]);
+      ostrel::Patch patch = patchOf(index);
       results[k].audible = ostrel::NormalizePatchLevel(patch, low.count(bank[index].name) > 0);
       results[k].computed = patch.volume;
       results[k].stored = StoredVolume(bank[index]);

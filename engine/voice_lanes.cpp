@@ -1,0 +1,338 @@
+// The voices' oversampled work in SIMD lanes, compiled once per instruction set (AVX-512,
+// AVX2 and a one-lane baseline for any x86-64) and chosen at run time.
+//
+// Each lane does the reference's operations in the reference's order on IEEE doubles (no fused
+// multiply-add), so with the C library's tanh and pow the result is bit-identical; the vector
+// tanh (lane_math-inl.h) and sqrt(sqrt()) for the limiter's fourth root are within 1 ulp.
+
+// AVX-512, AVX2, and the plain one-lane code that runs on any x86-64.
+#ifndef HWY_TARGETS
+#define HWY_TARGETS (HWY_AVX3 | HWY_AVX2 | HWY_SCALAR)
+#endif
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/voice_lanes.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "engine/envelope_filter.h"
+#include "engine/lane_math-inl.h"
+#include "engine/sources.h"
+#include "engine/voice_lanes.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace ostrel::HWY_NAMESPACE {
+namespace {
+
+namespace hn = hwy::HWY_NAMESPACE;
+using D = hn::ScalableTag<double>;
+using V = hn::Vec<D>;
+
+// tanh on every lane: the vector one, or the C library's lane by lane.
+template <bool kLibrary>
+HWY_INLINE V TanhV(D d, V x) {
+  if constexpr (kLibrary) {
+    alignas(64) double values[hn::MaxLanes(D())];
+    hn::Store(x, d, values);
+    for (size_t i = 0; i < hn::Lanes(d); ++i) values[i] = std::tanh(values[i]);
+    return hn::Load(d, values);
+  } else {
+    return Tanh(d, x);
+  }
+}
+
+// y / (1 + y^4)^(1/4).
+template <bool kLibrary>
+HWY_INLINE V LimitV(D d, V y) {
+  const V y2 = hn::Mul(y, y);
+  const V base = hn::Add(hn::Set(d, 1.0), hn::Mul(y2, y2));
+  if constexpr (kLibrary) {
+    alignas(64) double values[hn::MaxLanes(D())];
+    alignas(64) double bases[hn::MaxLanes(D())];
+    hn::Store(y, d, values);
+    hn::Store(base, d, bases);
+    for (size_t i = 0; i < hn::Lanes(d); ++i) {
+      values[i] = bases[i] == 1.0 ? values[i] : values[i] / std::pow(bases[i], 0.25);
+    }
+    return hn::Load(d, values);
+  } else {
+    return hn::Div(y, hn::Sqrt(hn::Sqrt(base)));
+  }
+}
+
+template <bool kLibrary>
+HWY_INLINE V ShaperV(D d, V v) {
+  const V inner = TanhV<kLibrary>(d, hn::Div(hn::Add(v, hn::Set(d, 0.03)), hn::Set(d, 1.6)));
+  return hn::Mul(hn::Set(d, 1.6), hn::Sub(inner, hn::Set(d, kShaperOffset)));
+}
+
+// PolyBLEP and PolyBLAMP residuals, as the scalar ones, with masks for their branches.
+HWY_INLINE V BlepV(D d, V x, V dt) {
+  const V one = hn::Set(d, 1.0);
+  const V two = hn::Set(d, 2.0);
+  const V t1 = hn::Div(x, dt);
+  const V rising = hn::Sub(hn::Sub(hn::Mul(two, t1), hn::Mul(t1, t1)), one);
+  const V t2 = hn::Div(hn::Sub(x, one), dt);
+  const V falling = hn::Add(hn::Add(hn::Mul(t2, t2), hn::Mul(two, t2)), one);
+  const V zero = hn::Zero(d);
+  return hn::IfThenElse(hn::Lt(x, dt), rising,
+                        hn::IfThenElse(hn::Gt(x, hn::Sub(one, dt)), falling, zero));
+}
+
+HWY_INLINE V BlampV(D d, V x, V dt) {
+  const V one = hn::Set(d, 1.0);
+  const V three = hn::Set(d, 3.0);
+  const V t1 = hn::Sub(hn::Div(x, dt), one);
+  const V rising = hn::Div(hn::Neg(hn::Mul(hn::Mul(t1, t1), t1)), three);
+  const V t2 = hn::Add(hn::Div(hn::Sub(x, one), dt), one);
+  const V falling = hn::Div(hn::Mul(hn::Mul(t2, t2), t2), three);
+  return hn::IfThenElse(hn::Lt(x, dt), rising,
+                        hn::IfThenElse(hn::Gt(x, hn::Sub(one, dt)), falling, hn::Zero(d)));
+}
+
+// TickBlepOscillator on every lane; the wave is the same for all.
+HWY_INLINE V OscillatorV(D d, V& phase, V& smoothed, int32_t wave, V increment, double sawCoef,
+                         double pulseCoef) {
+  using namespace oscillator_detail;
+  const V one = hn::Set(d, 1.0);
+  const V two = hn::Set(d, 2.0);
+  const V p = phase;
+  const V dt = hn::Min(hn::Max(increment, hn::Set(d, 0.0000001)), hn::Set(d, 0.45));
+  V value;
+  double coef;
+  if (wave == 0) {
+    const V peak = hn::Set(d, kTrianglePeak);
+    const V up = hn::Sub(hn::Div(hn::Mul(two, p), peak), one);
+    const V down = hn::Sub(one, hn::Div(hn::Mul(two, hn::Sub(p, peak)), hn::Set(d, 0.48)));
+    V r = hn::IfThenElse(hn::Lt(p, peak), up, down);
+    V q = hn::Sub(p, peak);
+    q = hn::IfThenElse(hn::Lt(q, hn::Zero(d)), hn::Add(q, one), q);
+    r = hn::Add(r, hn::Mul(hn::Mul(hn::Sub(BlampV(d, p, dt), BlampV(d, q, dt)), dt),
+                           hn::Set(d, 4.006410256410256)));
+    const V r2 = hn::Mul(r, r);
+    value = hn::Add(hn::Div(hn::Mul(r, hn::Sub(one, hn::Mul(hn::Set(d, 0.14), r2))),
+                            hn::Set(d, 0.86)),
+                    hn::Mul(hn::Set(d, 0.12), hn::Sub(r2, hn::Set(d, 1.0 / 3.0))));
+    coef = 1.0;
+  } else if (wave == 1) {
+    value = hn::Sub(hn::Sub(hn::Mul(two, p), one), BlepV(d, p, dt));
+    coef = sawCoef;
+  } else {
+    const double w = kPulseWidths[wave];
+    const V width = hn::Set(d, w);
+    const V naive = hn::IfThenElse(hn::Lt(p, width), one, hn::Neg(one));
+    V q = hn::Sub(hn::Add(p, one), width);
+    q = hn::IfThenElse(hn::Ge(q, one), hn::Sub(q, one), q);
+    value = hn::Sub(hn::Sub(hn::Add(naive, BlepV(d, p, dt)), BlepV(d, q, dt)),
+                    hn::Set(d, 2.0 * w - 1.0));
+    coef = pulseCoef;
+  }
+  V next = hn::Add(p, dt);
+  next = hn::IfThenElse(hn::Ge(next, one), hn::Sub(next, one), next);
+  phase = next;
+  smoothed = hn::Add(smoothed, hn::Mul(hn::Sub(value, smoothed), hn::Set(d, coef)));
+  return hn::Mul(smoothed, hn::Set(d, kWaveGains[wave]));
+}
+
+template <bool kLibrary>
+void RenderLanes(VoiceLanes& lanes, const LaneShared& s) {
+  const D d;
+  const size_t n = hn::Lanes(d);
+  const int32_t wave1 = std::clamp(s.wave1, 0, 4);
+  const int32_t wave2 = std::clamp(s.wave2, 0, 4);
+  for (size_t base = 0; base < static_cast<size_t>(kVoiceCount); base += n) {
+    const auto active = hn::Ne(hn::Load(d, lanes.active + base), hn::Zero(d));
+    if (hn::AllFalse(d, active)) continue;
+    V phase1 = hn::Load(d, lanes.phase1 + base);
+    V smoothed1 = hn::Load(d, lanes.smoothed1 + base);
+    V phase2 = hn::Load(d, lanes.phase2 + base);
+    V smoothed2 = hn::Load(d, lanes.smoothed2 + base);
+    V low = hn::Load(d, lanes.filterLow + base);
+    V band = hn::Load(d, lanes.filterBand + base);
+    const V inc1 = hn::Load(d, lanes.inc1 + base);
+    const V inc2 = hn::Load(d, lanes.inc2 + base);
+    const V g = hn::Load(d, lanes.filterCoef + base);
+    const V gSpread = hn::Load(d, lanes.spreadCoef + base);
+    const V damping = hn::Load(d, lanes.damping + base);
+    const V leftGain = hn::Load(d, lanes.leftGain + base);
+    const V rightGain = hn::Load(d, lanes.rightGain + base);
+    const V kFeedback = hn::Mul(hn::Set(d, 2.2), hn::Set(d, s.resonanceK));
+    const V sixty = hn::Set(d, 60.0);
+    const V two = hn::Set(d, 2.0);
+    const V clampLow = hn::Set(d, -2.6);
+    const V clampHigh = hn::Set(d, 2.6);
+    const V startPhase1 = phase1, startSmoothed1 = smoothed1;
+    const V startPhase2 = phase2, startSmoothed2 = smoothed2;
+    const V startLow = low, startBand = band;
+
+    for (int32_t j = 0; j < s.factor; ++j) {
+      const V noise = hn::Load(d, lanes.noise[j / s.noiseEvery] + base);
+      const V vco2 = OscillatorV(d, phase2, smoothed2, wave2, inc2, s.sawCoef, s.pulseCoef);
+      V inc1Now = inc1;
+      if (s.fm) {
+        // Exponential FM by this lane's own VCO II sample, with the C library's pow.
+        alignas(64) double values[hn::MaxLanes(D())];
+        hn::Store(vco2, d, values);
+        for (size_t i = 0; i < n; ++i) {
+          values[i] =
+              lanes.freq1[base + i] * std::pow(2.0, values[i] * s.fmDepthOctaves) / s.osr;
+        }
+        inc1Now = hn::Load(d, values);
+      }
+      const V vco1 = OscillatorV(d, phase1, smoothed1, wave1, inc1Now, s.sawCoef, s.pulseCoef);
+      const V mix = hn::Add(
+          hn::Add(hn::Add(hn::Add(hn::Mul(vco1, hn::Set(d, s.mixVco1)),
+                                  hn::Mul(vco2, hn::Set(d, s.mixVco2))),
+                          hn::Mul(noise, hn::Set(d, s.noiseLevel))),
+                  hn::Set(d, s.clickLevel)),
+          hn::Set(d, s.external));
+      const V x = TanhV<kLibrary>(d, hn::Mul(hn::Set(d, s.halfDrive), mix));
+
+      // The saturating state-variable filter, as TickFilter.
+      const V b0 = band;
+      const V b = hn::Sub(b0, hn::Mul(damping, TanhV<kLibrary>(d, hn::Mul(sixty, b0))));
+      const V l = hn::Add(low, hn::Mul(gSpread, ShaperV<kLibrary>(d, b)));
+      const V lp = hn::Sub(l, hn::Mul(damping, TanhV<kLibrary>(d, hn::Mul(sixty, l))));
+      const V h = hn::Add(
+          hn::Sub(hn::Sub(hn::Mul(two, x), lp), hn::Mul(two, b)),
+          hn::Mul(kFeedback, TanhV<kLibrary>(d, hn::Div(b, hn::Set(d, 2.2)))));
+      band = hn::Min(hn::Max(hn::Add(b0, hn::Mul(g, ShaperV<kLibrary>(d, h))), clampLow),
+                     clampHigh);
+      low = hn::Min(hn::Max(l, clampLow), clampHigh);
+      const V y = LimitV<kLibrary>(d, s.bandPass ? b : lp);
+      hn::Store(hn::Mul(y, leftGain), d, lanes.left[j] + base);
+      hn::Store(hn::Mul(y, rightGain), d, lanes.right[j] + base);
+    }
+    hn::Store(hn::IfThenElse(active, phase1, startPhase1), d, lanes.phase1 + base);
+    hn::Store(hn::IfThenElse(active, smoothed1, startSmoothed1), d, lanes.smoothed1 + base);
+    hn::Store(hn::IfThenElse(active, phase2, startPhase2), d, lanes.phase2 + base);
+    hn::Store(hn::IfThenElse(active, smoothed2, startSmoothed2), d, lanes.smoothed2 + base);
+    hn::Store(hn::IfThenElse(active, low, startLow), d, lanes.filterLow + base);
+    hn::Store(hn::IfThenElse(active, band, startBand), d, lanes.filterBand + base);
+  }
+}
+
+}  // namespace
+
+void RenderLanesVector(VoiceLanes& lanes, const LaneShared& shared) {
+  RenderLanes<false>(lanes, shared);
+}
+void RenderLanesLibrary(VoiceLanes& lanes, const LaneShared& shared) {
+  RenderLanes<true>(lanes, shared);
+}
+void TanhArray(const double* in, double* out, int32_t count) {
+  const D d;
+  const size_t n = hn::Lanes(d);
+  alignas(64) double buffer[hn::MaxLanes(D())] = {};
+  for (int32_t i = 0; i < count; i += static_cast<int32_t>(n)) {
+    const size_t take = std::min(n, static_cast<size_t>(count - i));
+    std::copy(in + i, in + i + take, buffer);
+    hn::Store(Tanh(d, hn::Load(d, buffer)), d, buffer);
+    std::copy(buffer, buffer + take, out + i);
+  }
+}
+
+}  // namespace ostrel::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace ostrel {
+
+namespace {
+
+using LaneKernel = void (*)(VoiceLanes&, const LaneShared&);
+using TanhKernel = void (*)(const double*, double*, int32_t);
+
+struct TargetKernels {
+  const char* name;
+  LaneKernel vector;
+  LaneKernel library;
+  TanhKernel tanh;
+};
+
+constexpr TargetKernels kBaselineKernels{"baseline", &N_SCALAR::RenderLanesVector,
+                                         &N_SCALAR::RenderLanesLibrary, &N_SCALAR::TanhArray};
+
+TargetKernels WidestKernels() {
+  __builtin_cpu_init();
+#if HWY_TARGETS & HWY_AVX3
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+      __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw")) {
+    return {"AVX-512", &N_AVX3::RenderLanesVector, &N_AVX3::RenderLanesLibrary,
+            &N_AVX3::TanhArray};
+  }
+#endif
+#if HWY_TARGETS & HWY_AVX2
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") &&
+      __builtin_cpu_supports("fma") && __builtin_cpu_supports("f16c")) {
+    return {"AVX2", &N_AVX2::RenderLanesVector, &N_AVX2::RenderLanesLibrary,
+            &N_AVX2::TanhArray};
+  }
+#endif
+  return kBaselineKernels;
+}
+
+// Read on the audio thread once per host sample; written only by tests and benchmarks.
+std::atomic<bool> forceBaseline{false};
+std::atomic<bool> libraryMath{false};
+
+// Chosen when the module loads, so the audio thread never waits on a first-use guard.
+const TargetKernels kWidestKernels = WidestKernels();
+
+const TargetKernels& Kernels() {
+  return forceBaseline.load(std::memory_order_relaxed) ? kBaselineKernels : kWidestKernels;
+}
+
+}  // namespace
+
+void LoadVoiceLanes(VoiceLanes& lanes, const SynthEngine& engine) {
+  for (int s = 0; s < kVoiceCount; ++s) {
+    const SynthVoice& voice = engine.voices[s];
+    lanes.phase1[s] = voice.osc1.phase;
+    lanes.smoothed1[s] = voice.osc1.smoothed;
+    lanes.phase2[s] = voice.osc2.phase;
+    lanes.smoothed2[s] = voice.osc2.smoothed;
+    lanes.filterLow[s] = voice.filterLow;
+    lanes.filterBand[s] = voice.filterBand;
+  }
+}
+
+void StoreVoiceLanes(const VoiceLanes& lanes, SynthEngine& engine) {
+  for (int s = 0; s < kVoiceCount; ++s) {
+    SynthVoice& voice = engine.voices[s];
+    voice.osc1.phase = lanes.phase1[s];
+    voice.osc1.smoothed = lanes.smoothed1[s];
+    voice.osc2.phase = lanes.phase2[s];
+    voice.osc2.smoothed = lanes.smoothed2[s];
+    voice.filterLow = lanes.filterLow[s];
+    voice.filterBand = lanes.filterBand[s];
+  }
+}
+
+void RenderVoiceLanes(VoiceLanes& lanes, const LaneShared& shared) {
+  const TargetKernels& kernels = Kernels();
+  (libraryMath.load(std::memory_order_relaxed) ? kernels.library : kernels.vector)(lanes,
+                                                                                   shared);
+}
+
+void SetLaneTarget(LaneTarget target) {
+  forceBaseline.store(target == LaneTarget::kBaseline, std::memory_order_relaxed);
+}
+
+void SetLaneMath(LaneMath math) {
+  libraryMath.store(math == LaneMath::kLibrary, std::memory_order_relaxed);
+}
+
+const char* LaneTargetName() {
+  return Kernels().name;
+}
+
+void LaneTanh(const double* in, double* out, int32_t n) {
+  Kernels().tanh(in, out, n);
+}
+
+}  // namespace ostrel
+#endif  // HWY_ONCE
