@@ -142,7 +142,7 @@ void BM_RearPanelRepaint(benchmark::State& state) {
     rear->MarkDirty(false);
     benchmark::DoNotOptimize(g->TickFrame());
   }
-  delete plug->CloseEditor();
+  plug->CloseEditor();
   plug->release();
 }
 BENCHMARK(BM_RearPanelRepaint)->Unit(benchmark::kMillisecond);
@@ -171,7 +171,7 @@ void BM_RearPanelHover(benchmark::State& state) {
     g->OnMouseMove(c.MW(), c.T + 34.f, {});
     benchmark::DoNotOptimize(g->TickFrame());
   }
-  delete plug->CloseEditor();
+  plug->CloseEditor();
   plug->release();
 }
 BENCHMARK(BM_RearPanelHover)->Unit(benchmark::kMillisecond);

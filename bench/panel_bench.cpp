@@ -31,7 +31,7 @@ struct OpenEditor {
     g->TickFrame();
   }
   ~OpenEditor() {
-    delete plug->CloseEditor();
+    plug->CloseEditor();
     plug->release();
   }
   const ostrel::TzKnob* Knob(int param) const {

@@ -53,7 +53,8 @@ function(ostrel_add_gtest name)
   if(NOT ARG_LABELS)
     set(ARG_LABELS ${name})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  # A parameterised case is named by its suite's name generator, never by a dump of its value.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
     PROPERTIES LABELS "${ARG_LABELS}"
     ENVIRONMENT "OSTREL_BUILD_DIR=${PROJECT_BINARY_DIR}"
     ENVIRONMENT_MODIFICATION "OSTREL_SOURCE_DIR=set:${PROJECT_SOURCE_DIR}")

@@ -140,6 +140,10 @@ void DriverProcessBlock(Ostrel& plug, double** outputs, int nFrames) {
     return;
   }
 
+  // Where timing is decided: host parameter changes apply at the start of the block (process()
+  // has stored each parameter's last value in the block, and the whole block renders with that
+  // patch); MIDI applies at its sample, the block being rendered in stretches split at each
+  // message's offset. Controllers the host sends as parameters come here as MIDI, at theirs.
   SynthEngine& engine = plug.Engine;
   Patch patch;
   ParamsToPatch(plug.Params().data(), patch);

@@ -10,17 +10,6 @@ namespace {
 constexpr Color kWhite{255, 255, 255, 255};
 constexpr Color kBlack{255, 0, 0, 0};
 
-ThemePalette MakePalette(const char* name, bool dark, std::initializer_list<Color> roles) {
-  ThemePalette p;
-  p.name = name;
-  p.dark = dark;
-  Color* slots[] = {&p.surface,  &p.card,   &p.raised,   &p.sunken,     &p.line,     &p.ink,
-                    &p.inkMuted, &p.accent, &p.onAccent, &p.accentWash, &p.accentAlt};
-  size_t i = 0;
-  for (const Color& c : roles) *slots[i++] = c;
-  return p;
-}
-
 float Linear(int channel) {
   const float c = static_cast<float>(channel) / 255.0f;
   return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
@@ -34,49 +23,52 @@ int LerpChannel(int a, int b, float t) {
 }  // namespace
 
 ThemePalette MakeFunktionalPalette() {
-  return MakePalette("Funktional", false,
-                     {{255, 217, 215, 208},
-                      {255, 236, 235, 229},
-                      {255, 228, 226, 219},
-                      {255, 201, 199, 191},
-                      {255, 27, 27, 25},
-                      {255, 27, 27, 25},
-                      {255, 127, 125, 118},
-                      {255, 232, 89, 12},
-                      {255, 255, 255, 255},
-                      {255, 246, 220, 203},
-                      {255, 27, 27, 25}});
+  return ThemePalette{.name = "Funktional",
+                      .dark = false,
+                      .surface = {255, 217, 215, 208},
+                      .card = {255, 236, 235, 229},
+                      .raised = {255, 228, 226, 219},
+                      .sunken = {255, 201, 199, 191},
+                      .line = {255, 27, 27, 25},
+                      .ink = {255, 27, 27, 25},
+                      .inkMuted = {255, 127, 125, 118},
+                      .accent = {255, 232, 89, 12},
+                      .onAccent = {255, 255, 255, 255},
+                      .accentWash = {255, 246, 220, 203},
+                      .accentAlt = {255, 27, 27, 25}};
 }
 
 const ThemePalette& GraphitePalette() {
-  static const ThemePalette p = MakePalette("Graphite", true,
-                                            {{255, 21, 24, 28},
-                                             {255, 30, 34, 40},
-                                             {255, 24, 27, 32},
-                                             {255, 42, 47, 55},
-                                             {255, 58, 65, 75},
-                                             {255, 232, 236, 240},
-                                             {255, 154, 164, 175},
-                                             {255, 255, 90, 60},
-                                             {255, 21, 24, 28},
-                                             {255, 59, 37, 32},
-                                             {255, 122, 184, 255}});
+  static const ThemePalette p{.name = "Graphite",
+                              .dark = true,
+                              .surface = {255, 21, 24, 28},
+                              .card = {255, 30, 34, 40},
+                              .raised = {255, 24, 27, 32},
+                              .sunken = {255, 42, 47, 55},
+                              .line = {255, 58, 65, 75},
+                              .ink = {255, 232, 236, 240},
+                              .inkMuted = {255, 154, 164, 175},
+                              .accent = {255, 255, 90, 60},
+                              .onAccent = {255, 21, 24, 28},
+                              .accentWash = {255, 59, 37, 32},
+                              .accentAlt = {255, 122, 184, 255}};
   return p;
 }
 
 const ThemePalette& SignalPalette() {
-  static const ThemePalette p = MakePalette("Signal", false,
-                                            {{255, 231, 235, 239},
-                                             {255, 255, 255, 255},
-                                             {255, 248, 250, 251},
-                                             {255, 232, 237, 241},
-                                             {255, 209, 216, 223},
-                                             {255, 20, 32, 46},
-                                             {255, 95, 107, 120},
-                                             {255, 209, 62, 39},
-                                             {255, 255, 255, 255},
-                                             {255, 251, 232, 227},
-                                             {255, 20, 32, 46}});
+  static const ThemePalette p{.name = "Signal",
+                              .dark = false,
+                              .surface = {255, 231, 235, 239},
+                              .card = {255, 255, 255, 255},
+                              .raised = {255, 248, 250, 251},
+                              .sunken = {255, 232, 237, 241},
+                              .line = {255, 209, 216, 223},
+                              .ink = {255, 20, 32, 46},
+                              .inkMuted = {255, 95, 107, 120},
+                              .accent = {255, 209, 62, 39},
+                              .onAccent = {255, 255, 255, 255},
+                              .accentWash = {255, 251, 232, 227},
+                              .accentAlt = {255, 20, 32, 46}};
   return p;
 }
 
@@ -133,16 +125,16 @@ ThemePalette DerivePalette(const ThemePalette& in) {
 }
 
 UiColorSet UiColorsFor(const ThemePalette& p) {
-  return {p.surface,
-          p.card,
-          p.line,
-          p.sunken,
-          p.ink,
-          p.inkMuted,
-          LerpColor(p.inkMuted, p.card, 0.25f),
-          p.onAccent,
-          p.raised,
-          p.accent};
+  return {.background = p.surface,
+          .panel = p.card,
+          .line = p.line,
+          .field = p.sunken,
+          .text = p.ink,
+          .textMuted = p.inkMuted,
+          .textFaint = LerpColor(p.inkMuted, p.card, 0.25f),
+          .onAccent = p.onAccent,
+          .raised = p.raised,
+          .accent = p.accent};
 }
 
 void SelectThemePalette(int themeSetting) {

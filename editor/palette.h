@@ -11,6 +11,7 @@ namespace ostrel {
 // A, R, G, B, each 0..255, not premultiplied.
 using Color = iplug::igraphics::IColor;
 
+// Each palette names its roles field by field, so a role cannot land in its neighbour's place.
 struct ThemePalette {
   std::string name;
   bool dark = false;

@@ -86,6 +86,10 @@ IGraphics::IGraphics(IGEditorDelegate& delegate, int width, int height, int fps,
   MarkAreaDirty(EditorBounds());
 }
 
+void GraphicsDeleter::operator()(IGraphics* graphics) const {
+  delete graphics;
+}
+
 IGraphics::~IGraphics() {
   ReleaseMouseCapture();
   if (mMenu) mMenu->Dismiss(false);

@@ -136,7 +136,7 @@ tresult PlugView::attached(void* parent, Steinberg::FIDString type) {
   if (g == nullptr) return kResultFalse;
   window_ = X11Window::Create(reinterpret_cast<unsigned long>(parent), *g);
   if (!window_) {
-    delete delegate_.CloseEditor();
+    delegate_.CloseEditor();  // the returned graphics are destroyed here
     return kResultFalse;
   }
   graphics_ = g;
@@ -170,10 +170,10 @@ void PlugView::Detach() {
   // The mouse is let go while every control still exists: no gesture or note outlives the editor.
   graphics_->ReleaseMouseCapture();
   if (delegate_.EditorView() == this) delegate_.SetEditorView(nullptr);
-  IGraphics* closed = delegate_.CloseEditor();
-  if (closed == nullptr) closed = graphics_;
+  GraphicsPtr closed = delegate_.CloseEditor();
+  if (!closed) closed.reset(graphics_);
   closed->SetPlatform(nullptr);
-  delete closed;
+  closed.reset();
   graphics_ = nullptr;
   window_.reset();
 }
@@ -230,11 +230,16 @@ tresult PlugView::onSize(Steinberg::ViewRect* newSize) {
   const int h = newSize->getHeight();
   if (w <= 0 || h <= 0) return kResultFalse;
   if (graphics_ == nullptr) return kResultTrue;
-  // The host answering our own resize request at once: the editor already has this size.
-  const bool ownRequest = inResizeView_ && w == requestedW_ && h == requestedH_;
-  if (!ownRequest) delegate_.HandleHostWindowResize(w, h);
-  if (window_) window_->SetPixelSize(w, h);
-  graphics_->TickFrame();
+  // Called by the host, also from inside our own resizeView: nothing may escape.
+  try {
+    // The host answering our own resize request at once: the editor already has this size.
+    const bool ownRequest = inResizeView_ && w == requestedW_ && h == requestedH_;
+    if (!ownRequest) delegate_.HandleHostWindowResize(w, h);
+    if (window_) window_->SetPixelSize(w, h);
+    graphics_->TickFrame();
+  } catch (...) {
+    return kResultFalse;
+  }
   return kResultTrue;
 }
 
@@ -293,7 +298,11 @@ tresult PlugView::FdHandler::queryInterface(const Steinberg::TUID iid, void** ob
 }
 
 void PlugView::FdHandler::onFDIsSet(Steinberg::Linux::FileDescriptor) {
-  if (view_.window_) view_.window_->ProcessEvents();
+  // UI thread (the host's run loop): nothing may escape into the host.
+  try {
+    if (view_.window_) view_.window_->ProcessEvents();
+  } catch (...) {
+  }
 }
 
 tresult PlugView::FrameTimer::queryInterface(const Steinberg::TUID iid, void** obj) {
@@ -301,9 +310,13 @@ tresult PlugView::FrameTimer::queryInterface(const Steinberg::TUID iid, void** o
 }
 
 void PlugView::FrameTimer::onTimer() {
-  // UI thread (the host's run loop), once per frame: input first, then the frame.
-  if (view_.window_) view_.window_->ProcessEvents();
-  if (view_.graphics_ != nullptr) view_.graphics_->TickFrame();
+  // UI thread (the host's run loop), once per frame: input first, then the frame. Nothing may
+  // escape into the host.
+  try {
+    if (view_.window_) view_.window_->ProcessEvents();
+    if (view_.graphics_ != nullptr) view_.graphics_->TickFrame();
+  } catch (...) {
+  }
 }
 
 Steinberg::IPlugView* MakePlugView(IGEditorDelegate& delegate) {

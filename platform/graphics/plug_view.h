@@ -8,7 +8,15 @@
 // timer. Removal undoes all of it in reverse: the capture is released, the closing hook runs,
 // the graphics and the window are destroyed.
 //
-// Threads: every slot is called on the host's UI thread; run-loop callbacks come on that thread.
+// Threads: every slot is called on the host's UI thread, and the run-loop callbacks come on
+// that thread; nothing here runs on the audio thread, so the view may allocate and draw, but
+// it never waits on the audio thread. onSize and the run-loop callbacks (the fd handler and
+// the frame timer) catch everything, so no exception from the editor reaches the host there;
+// on attach, the delegate's OpenEditor catches what the editor's hooks throw.
+//
+// Ownership: the view owns its X11 window and, from attach to removal, the editor's graphics
+// (handed back by the delegate's CloseEditor); it holds one reference on the plug-in (its edit
+// controller) and, while attached, one on the frame's run loop. The frame is only borrowed.
 #pragma once
 
 #include <atomic>
@@ -28,12 +36,16 @@ class PlugView final : public Steinberg::IPlugView, public Steinberg::IPlugViewC
   explicit PlugView(IGEditorDelegate& delegate);
   ~PlugView();
 
-  // FUnknown
+  // FUnknown. On kResultOk *obj holds one new reference, which the caller releases; the last
+  // release deletes the view (removing it first when still attached).
   Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override;
   Steinberg::uint32 addRef() override;
   Steinberg::uint32 release() override;
 
-  // IPlugView (UI thread)
+  // IPlugView. UI thread. `parent` is the host's X window (an XID, borrowed); attach answers
+  // kResultFalse and opens nothing when the type is not "X11EmbedWindowID" or no window can
+  // be made. Rectangles are the caller's, read or filled during the call; sizes are in
+  // physical pixels. setFrame borrows the frame until the next setFrame.
   Steinberg::tresult isPlatformTypeSupported(Steinberg::FIDString type) override;
   Steinberg::tresult attached(void* parent, Steinberg::FIDString type) override;
   Steinberg::tresult removed() override;
@@ -49,14 +61,15 @@ class PlugView final : public Steinberg::IPlugView, public Steinberg::IPlugViewC
   Steinberg::tresult canResize() override;
   Steinberg::tresult checkSizeConstraint(Steinberg::ViewRect* rect) override;
 
-  // IPlugViewContentScaleSupport (UI thread)
+  // IPlugViewContentScaleSupport. UI thread.
   Steinberg::tresult setContentScaleFactor(float factor) override;
 
-  // The open graphics, null while not attached.
+  // The open graphics, null while not attached; lent, valid until removal. UI thread.
   IGraphics* Graphics() const { return graphics_; }
 
  private:
-  // Run-loop handlers; their reference counts are the view's.
+  // Run-loop handlers, called by the host's run loop on the UI thread; their reference counts
+  // are the view's (a run loop that holds a handler holds the view).
   class FdHandler final : public Steinberg::Linux::IEventHandler {
    public:
     explicit FdHandler(PlugView& view) : view_(view) {}

@@ -36,13 +36,13 @@ IGraphics* IGEditorDelegate::OpenEditor() {
   return ui_;
 }
 
-IGraphics* IGEditorDelegate::CloseEditor() {
+GraphicsPtr IGEditorDelegate::CloseEditor() {
   if (ui_ == nullptr) return nullptr;
   HandleEditorClosing();
   IGraphics* closed = ui_;
   ui_ = nullptr;
   controls_ = nullptr;
-  return closed;
+  return GraphicsPtr(closed);
 }
 
 void IGEditorDelegate::RunLayoutHook() {

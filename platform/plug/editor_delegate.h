@@ -8,10 +8,16 @@
 //    IEditorControls with SetEditorControls when they are made (inside the make-graphics hook),
 //    so the plug-in side reaches the controls from HandleEditorOpened on;
 //  - on removal the view calls CloseEditor(), which runs HandleEditorClosing, forgets the
-//    graphics and returns them: the graphics layer destroys them.
+//    graphics and hands them back in a GraphicsPtr: whoever holds that destroys them.
+//
+// Threads: every call here is made on the host's main (UI) thread, the one that runs its run
+// loop, unless it says otherwise; none of it may be called from the audio thread. They may
+// allocate; what they hand to the audio thread goes through lock-free rings and atomics, never
+// through a lock the audio thread would wait on.
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "platform/plug/iparam.h"
 #include "platform/plug/midi_message.h"
@@ -25,7 +31,15 @@ class IRunLoop;
 
 namespace iplug::igraphics {
 class IGraphics;
-}
+
+// Destroys graphics that CloseEditor handed back. Defined beside IGraphics in the graphics
+// layer, the only place where the type is complete.
+struct GraphicsDeleter {
+  void operator()(IGraphics* graphics) const;
+};
+// Graphics owned by whoever holds the pointer.
+using GraphicsPtr = std::unique_ptr<IGraphics, GraphicsDeleter>;
+}  // namespace iplug::igraphics
 
 namespace iplug {
 
@@ -33,7 +47,7 @@ namespace iplug {
 enum class EParamSource { Reset, Host, Preset, UI, EditorDelegate, Recompile, Unknown };
 
 // Offered by the open editor's graphics; the plug-in side reaches the controls only through it.
-// UI thread.
+// UI thread. Pointers passed in (`data`) are read during the call only.
 class IEditorControls {
  public:
   // Every control bound to `paramIdx` shows the normalised value.
@@ -74,12 +88,14 @@ class IEditorDelegate {
   virtual void BeginEditGesture(int paramIdx) = 0;
   virtual void SetParamFromEditor(int paramIdx, double normalised) = 0;
   virtual void EndEditGesture(int paramIdx) = 0;
-  // Reaches HandleEditorMessage at once; its answer.
+  // Reaches HandleEditorMessage at once; its answer. `data` is read during the call only.
   virtual bool SendEditorMessage(int msgTag, int ctrlTag, int dataSize, const void* data);
-  // Queued for the audio thread; reaches AcceptMidiMessage before the next block. False when full.
+  // Queued for the audio thread through a lock-free ring (no lock, no allocation); reaches
+  // AcceptMidiMessage before the next block. False when full.
   virtual bool SendMidiFromEditor(const IMidiMsg& msg) = 0;
 
-  // Overridden by the plug-in. UI thread.
+  // Overridden by the plug-in. UI thread; each is reached from a host call or the host's run
+  // loop, so an override lets no exception escape.
   virtual bool HandleEditorMessage(int msgTag, int ctrlTag, int dataSize, const void* data);
   virtual void HandleEditorOpened() {}
   virtual void HandleEditorClosing() {}
@@ -95,7 +111,8 @@ class IEditorDelegate {
   virtual bool OpenParamContextMenu(int /*paramIdx*/, float /*x*/, float /*y*/) { return false; }
 
   // The idle timer follows the editor view's run loop (from its IPlugFrame) while the view
-  // exists: the view attaches it once it has a frame and detaches it on removal. UI thread.
+  // exists: the view attaches it once it has a frame and detaches it on removal. The loop is
+  // the view's (it holds the reference); the timer borrows it until the detach. UI thread.
   virtual void AttachIdleRunLoop(Steinberg::Linux::IRunLoop*) {}
   virtual void DetachIdleRunLoop(Steinberg::Linux::IRunLoop*) {}
 
@@ -128,31 +145,42 @@ class IEditorDelegate {
 
 namespace igraphics {
 
+// Who owns the graphics: the make-graphics hook creates them and gives them to the delegate,
+// which owns them while the editor is open (GetUI and OpenEditor only lend them); CloseEditor
+// hands them to its caller. The host's view holds this plug-in alive while it exists, so open
+// graphics never outlive their delegate.
 class IGEditorDelegate : public IEditorDelegate {
  public:
-  // Creates the graphics for this instance (the plug-in installs it).
+  // Creates the graphics for this instance (the plug-in installs it): new graphics, owned by
+  // the delegate from then on, or null. UI thread.
   std::function<IGraphics*()> MakeGraphicsHook;
-  // Builds the controls on new graphics, and again for a full re-layout.
+  // Builds the controls on new graphics, and again for a full re-layout; the graphics are lent
+  // for the call. UI thread.
   std::function<void(IGraphics*)> LayoutHook;
   // Makes the host view for this delegate (the graphics layer installs it); unset: no view.
+  // The view comes with one reference, which createView hands to the host. UI thread.
   std::function<Steinberg::IPlugView*(IGEditorDelegate&)> MakeEditorView;
 
-  // The open editor's graphics, null while closed.
+  // The open editor's graphics, null while closed; lent, valid until CloseEditor.
   IGraphics* GetUI() const { return ui_; }
   bool EditorIsOpen() const { return ui_ != nullptr; }
 
-  // The view's attach: make-graphics hook, layout hook, HandleEditorOpened. Null when no
-  // graphics came out (nothing is then open). UI thread.
+  // The view's attach: make-graphics hook, layout hook, HandleEditorOpened; no exception
+  // escapes. The open graphics, lent (see GetUI); null when none came out (nothing is then
+  // open). UI thread.
   IGraphics* OpenEditor();
-  // The view's removal: HandleEditorClosing, then the graphics are forgotten and returned to the
-  // caller to destroy. UI thread.
-  IGraphics* CloseEditor();
-  // Runs the layout hook again on the open graphics.
+  // The view's removal: HandleEditorClosing, then the graphics are forgotten and handed to the
+  // caller, who owns them from then on; empty while closed. UI thread.
+  GraphicsPtr CloseEditor();
+  // Runs the layout hook again on the open graphics. UI thread.
   void RunLayoutHook();
+  // The open graphics' controls, set from inside the make-graphics hook; borrowed (they live
+  // in the graphics). UI thread.
   void SetEditorControls(IEditorControls* controls) { controls_ = controls; }
-  // The open editor's controls, null while closed.
+  // The open editor's controls, null while closed; lent, valid until CloseEditor.
   IEditorControls* EditorControls() const { return ui_ != nullptr ? controls_ : nullptr; }
-  // The host view showing the editor, while it is attached (set by the view). UI thread.
+  // The host view showing the editor, while it is attached (set by the view); borrowed: no
+  // reference is held. UI thread.
   void SetEditorView(Steinberg::IPlugView* view) { view_ = view; }
   Steinberg::IPlugView* EditorView() const { return view_; }
 

@@ -11,10 +11,21 @@
 namespace iplug {
 
 // A plug-in class derives from this once and overrides the hooks it needs:
-//  audio thread: ProcessBlock, AcceptMidiMessage;
-//  host main/UI thread: ResetForPlayback, WriteState, ReadState, TickIdle, editor hooks,
-//  MapMidiController, SetupControllerParameters.
+//  [audio thread]: ProcessBlock, AcceptMidiMessage;
+//  [main or audio thread, not processing]: ResetForPlayback;
+//  [main thread]: WriteState, ReadState, TickIdle, editor hooks, MapMidiController,
+//  SetupControllerParameters.
 // The object starts with one reference, held by whoever created it.
+//
+// Threads, as every call below names them:
+//  [main thread]  the host's main (UI) thread, which also runs the run-loop timers; may lock,
+//                 allocate and block briefly.
+//  [audio thread] the host's processing thread: no lock, no allocation, no system call, no
+//                 blocking; only the lock-free rings and atomics cross to the main thread.
+//  [main or audio thread, not processing] set-up calls that some hosts (Ardour) make on the
+//                 audio thread between blocks; they may allocate, so never during process.
+// Ownership: a host object handed in is borrowed for the call unless the call says it is held
+// (then one reference is taken and released on replacement or terminate).
 class IPlugVST3 : public IPlugAPIBase,
                   public IPlugVST3ProcessorBase,
                   public IPlugVST3ControllerBase,
@@ -25,28 +36,35 @@ class IPlugVST3 : public IPlugAPIBase,
   explicit IPlugVST3(const Config& config);
   ~IPlugVST3() override;
 
-  // Which host parameter a MIDI controller drives; false for none. Host's main thread.
+  // Which host parameter a MIDI controller drives; false for none. [main thread]
   virtual bool MapMidiController(int bus, int channel, int controller, uint32_t& id);
   // Registers the host-side parameters, once, when the host first initialises the component.
-  // The default: the unit "Root" and every parameter under it with ID = index.
+  // The default: the unit "Root" and every parameter under it with ID = index. [main thread]
   virtual void SetupControllerParameters();
 
-  // Host edits through the component handler. UI thread.
+  // Host edits through the component handler; nothing without one. [main thread]
   void BeginHostEdit(int paramIdx) override;
   void InformHostParamValue(int paramIdx, double normalised) override;
   void EndHostEdit(int paramIdx) override;
   void DirtyAllParamsFromEditor() override;
 
-  // FUnknown, for every interface of the object.
+  // FUnknown, for every interface of the object. [any thread] The count is atomic; on
+  // kResultOk *obj holds one new reference, which the caller releases. The last release
+  // deletes the object.
   Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override;
   Steinberg::uint32 addRef() override;
   Steinberg::uint32 release() override;
 
-  // IPluginBase: may come twice; the second initialize and terminate are harmless.
+  // IPluginBase. [main thread] May come twice; the second initialize and terminate are
+  // harmless. initialize holds the context (and takes its run loop for the idle timer, when
+  // it has one) until terminate, which lets go of every host object held.
   Steinberg::tresult initialize(Steinberg::FUnknown* context) override;
   Steinberg::tresult terminate() override;
 
-  // IComponent. Host's main thread (setActive also from the audio thread).
+  // IComponent. [main thread], except setActive: [main or audio thread, not processing];
+  // setActive(true) prepares the engine and may allocate. getState and setState use the
+  // host's stream only during the call; a state they cannot read or write answers
+  // kResultFalse, and out of memory kOutOfMemory.
   Steinberg::int32 getBusCount(Steinberg::Vst::MediaType type,
                                Steinberg::Vst::BusDirection dir) override;
   Steinberg::tresult getBusInfo(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
@@ -57,7 +75,13 @@ class IPlugVST3 : public IPlugAPIBase,
   Steinberg::tresult setState(Steinberg::IBStream* state) override;
   Steinberg::tresult getState(Steinberg::IBStream* state) override;
 
-  // IAudioProcessor. process: audio thread, no lock, no allocation.
+  // IAudioProcessor. setBusArrangements, setupProcessing and setProcessing:
+  // [main or audio thread, not processing]; setupProcessing sizes the scratch buffers (it
+  // allocates) and refuses a rate or sample size we cannot render. getBusArrangement,
+  // canProcessSampleSize and getLatencySamples: [main thread].
+  // process: [audio thread] no lock, no allocation, no system call. `data`, its buffers,
+  // parameter changes and events are the host's, read (and the outputs written) during the
+  // call only; every output channel the host gave is written, surplus channels with silence.
   Steinberg::tresult setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs,
                                         Steinberg::int32 numIns,
                                         Steinberg::Vst::SpeakerArrangement* outputs,
@@ -70,7 +94,11 @@ class IPlugVST3 : public IPlugAPIBase,
   Steinberg::tresult setProcessing(Steinberg::TBool state) override;
   Steinberg::tresult process(Steinberg::Vst::ProcessData& data) override;
 
-  // IEditController. Host's main (UI) thread.
+  // IEditController. [main thread] Records and strings are filled in the caller's storage.
+  // createView: a new view for "editor" with one reference, which the caller owns and
+  // releases (the view keeps this object alive meanwhile); null for any other name or when
+  // no view can be made. setComponentHandler holds the handler (and takes its run loop for
+  // the idle timer) until it is replaced, cleared or terminate.
   Steinberg::tresult setComponentState(Steinberg::IBStream* state) override;
   Steinberg::int32 getParameterCount() override;
   Steinberg::tresult getParameterInfo(Steinberg::int32 paramIndex,
@@ -93,7 +121,7 @@ class IPlugVST3 : public IPlugAPIBase,
   // UI thread.
   bool OpenParamContextMenu(int paramIdx, float x, float y) override;
 
-  // IUnitInfo units.
+  // IUnitInfo units. [main thread]
   Steinberg::int32 getUnitCount() override;
   Steinberg::tresult getUnitInfo(Steinberg::int32 unitIndex,
                                  Steinberg::Vst::UnitInfo& info) override;
@@ -101,23 +129,28 @@ class IPlugVST3 : public IPlugAPIBase,
   Steinberg::Vst::UnitID getSelectedUnit() override { return selectedUnit_; }
   Steinberg::tresult selectUnit(Steinberg::Vst::UnitID unitId) override;
 
-  // IMidiMapping. Host's main thread.
+  // IMidiMapping. [main thread]
   Steinberg::tresult getMidiControllerAssignment(Steinberg::int32 busIndex,
                                                  Steinberg::int16 channel,
                                                  Steinberg::Vst::CtrlNumber midiControllerNumber,
                                                  Steinberg::Vst::ParamID& id) override;
-  // IInfoListener: the track's name or colour; not used.
+  // IInfoListener: the track's name or colour; not used, and `list` is not kept. [main thread]
   Steinberg::tresult setChannelContextInfos(Steinberg::Vst::IAttributeList* list) override;
 
-  // The host context given to initialize, null before or after.
+  // The host context given to initialize, null before or after; borrowed: no reference is
+  // added for the caller. [main thread]
   Steinberg::FUnknown* HostContext() const { return context_; }
 
  protected:
+  // Asks the host's handler to restart for the new latency. From ResetForPlayback:
+  // [main or audio thread, not processing]
   void RequestLatencyRestart() override;
   // Frees what the host gave us (handler, context, run loops). Harmless when repeated.
+  // [main thread]
   void DestroyVst3PluginBase();
 
  private:
+  // The four steps of process. [audio thread]
   void ApplyParameterChanges(Steinberg::Vst::IParameterChanges* changes, int nFrames);
   void DeliverEvents(Steinberg::Vst::IEventList* events, int nFrames);
   void Render(Steinberg::Vst::ProcessData& data);

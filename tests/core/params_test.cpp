@@ -93,7 +93,8 @@ TEST(Params, HostStepCountsAndStepping) {
 
 TEST(Params, ParamsToPatchTruncatesAndThresholds) {
   auto params = Declared();
-  // Stored raw: a host value the engine must still read as the Part says.
+  // Stored raw, between steps as a host may leave them: a switch is on from 0.5, a whole-number
+  // field truncates toward zero, a real one ("Bend Range" too) passes unchanged.
   params[kPowerOff].StoreRawValue(0.5);
   params[kVco1Range].StoreRawValue(2.999);
   params[kPolyVoices].StoreRawValue(7.9);

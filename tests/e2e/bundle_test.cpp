@@ -96,8 +96,11 @@ TEST_P(BundleSilence, ThreeInstancesAtOncePlayASecondAndKeepTheirState) {
 
 INSTANTIATE_TEST_SUITE_P(Table, BundleSilence,
                          ::testing::Values(SilenceCase{44100.0, false}, SilenceCase{44100.0, true},
-                                           SilenceCase{96000.0, false},
-                                           SilenceCase{96000.0, true}));
+                                           SilenceCase{96000.0, false}, SilenceCase{96000.0, true}),
+                         [](const ::testing::TestParamInfo<SilenceCase>& info) {
+                           return std::to_string(static_cast<int>(info.param.rate)) +
+                                  (info.param.use64 ? "Hz64Bit" : "Hz32Bit");
+                         });
 
 TEST(Bundle, ChannelsTheHostLeftOutAreNeverWrittenAndChannelZeroAlwaysIs) {
   auto module = ostrel::test::LoadBuiltBundle();

@@ -93,14 +93,13 @@ EditorHarness::~EditorHarness() {
 void EditorHarness::Close() {
   if (graphics_ == nullptr) return;
   graphics_->ReleaseMouseCapture();
-  delete owner_->CloseEditor();
+  owner_->CloseEditor();
   graphics_ = nullptr;
 }
 
 void EditorHarness::DestroyGraphics() {
   if (graphics_ == nullptr) return;
-  owner_->CloseEditor();
-  delete graphics_;
+  owner_->CloseEditor();  // the graphics go with the returned pointer
   graphics_ = nullptr;
 }
 

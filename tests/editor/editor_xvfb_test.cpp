@@ -9,8 +9,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -47,6 +51,12 @@ bool XvfbUp() {
     if (mkdtemp(tmpl) != nullptr) {
       setenv("HOME", tmpl, 1);
       setenv("USERPROFILE", tmpl, 1);
+      // The bundle's editor shows its panel, not the welcome card.
+      const std::filesystem::path docs =
+          std::filesystem::path(tmpl) / "Documents" / "Quillworks Ostrel";
+      std::error_code ignored;
+      std::filesystem::create_directories(docs, ignored);
+      std::ofstream(docs / ".onboarded") << "1";
     }
     return server.Start();
   }();
@@ -191,6 +201,55 @@ TEST_F(EditorInXvfb, DraggingTheResizeHandleAsksTheHostToResize) {
   EXPECT_EQ(w, 1116);
 }
 
+// Where the settings menu puts the Size item and the size item `index` at 100 %, found on the same
+// layout off-screen.
+void SizeMenuCells(int index, iplug::igraphics::IRECT& size, iplug::igraphics::IRECT& item) {
+  PanelEditor offscreen;
+  offscreen.H().Click(1240, 30);
+  auto& m = offscreen.G().PopupMenuControl();
+  size = m.CellRect(0, 0);
+  offscreen.H().Move(size.MW(), size.MH());
+  item = m.CellRect(1, index);
+}
+
+TEST_F(EditorInXvfb, TheSizeMenuResizesTheHostWindowWhileTheHostCallsBack) {
+  iplug::igraphics::IRECT size, item150, item100;
+  SizeMenuCells(3, size, item150);
+  SizeMenuCells(1, size, item100);
+  ASSERT_FALSE(item150.Empty());
+  session_->Loop().RunFor(0.2);
+  const auto choose = [&](const iplug::igraphics::IRECT& item, float scale) {
+    const auto px = [scale](float units) { return static_cast<int>(units * scale); };
+    PointerTo(px(1240), px(30));
+    Button(true);
+    Button(false);
+    session_->Loop().RunFor(0.1);
+    PointerTo(px(size.MW()), px(size.MH()));
+    session_->Loop().RunFor(0.1);
+    PointerTo(px(item.MW()), px(item.MH()));
+    session_->Loop().RunFor(0.1);
+    Button(true);
+    Button(false);
+    session_->Loop().RunFor(0.3);
+  };
+  choose(item150, 1.f);
+  const auto& requests = session_->ResizeRequests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(requests.back().getWidth(), 2232);
+  EXPECT_EQ(requests.back().getHeight(), 1020);
+  EXPECT_EQ(session_->Window().Width(), 2232);
+  XWindowAttributes a{};
+  ASSERT_TRUE(XGetWindowAttributes(test_, EditorWindow(), &a));
+  EXPECT_EQ(a.width, 2232) << "the editor's own window follows the host's";
+  EXPECT_EQ(a.height, 1020);
+  // And back, which also leaves the saved size at 100 % for the tests after this one.
+  const size_t before = requests.size();
+  choose(item100, 1.5f);
+  ASSERT_GT(requests.size(), before);
+  EXPECT_EQ(requests.back().getWidth(), 1488);
+  EXPECT_EQ(session_->Window().Width(), 1488);
+}
+
 TEST_F(EditorInXvfb, PanelControlsChangeTheirParametersAtTheHost) {
   using P = PanelUnits;
   const float s = P::kSelectorRadius;
@@ -321,6 +380,69 @@ TEST(ViewInXvfb, AttachingToAWindowThatDoesNotExistFailsCleanly) {
   EXPECT_EQ(delegate.GetUI(), nullptr);
   EXPECT_EQ(view->removed(), Steinberg::kResultFalse);
   view->release();
+}
+
+// A stand-in plug-in whose editor code throws once armed: a control's paint and press, and the
+// host-resize hook.
+class ThrowingDelegate : public RecordingDelegate {
+ public:
+  void HandleHostWindowResize(int, int) override {
+    if (armed) throw std::runtime_error("resize");
+  }
+  bool armed = false;
+};
+
+class ThrowingControl : public iplug::igraphics::IControl {
+ public:
+  explicit ThrowingControl(const bool& armed)
+      : IControl(iplug::igraphics::IRECT(100, 100, 200, 200)), armed_(armed) {}
+  void PressAt(float, float, const iplug::igraphics::MouseMods&) override {
+    if (armed_) throw std::runtime_error("press");
+  }
+  void Paint(iplug::igraphics::IGraphics& g) override {
+    if (armed_) throw std::runtime_error("paint");
+    g.FillBox(iplug::igraphics::IColor(255, 40, 60, 80), Bounds());
+  }
+
+ private:
+  const bool& armed_;
+};
+
+TEST(ViewInXvfb, NoExceptionFromTheEditorReachesTheHostsRunLoopOrResize) {
+  if (!XvfbUp()) GTEST_SKIP() << "Xvfb could not be started";
+  ThrowingDelegate delegate;
+  delegate.MakeGraphicsHook = [&delegate] {
+    return iplug::igraphics::CreateWindowGraphics(delegate, 1488, 680, 60, 1.f);
+  };
+  iplug::igraphics::IControl* thrower = nullptr;
+  delegate.LayoutHook = [&](iplug::igraphics::IGraphics* g) {
+    thrower = g->AttachUntaggedControl(std::make_unique<ThrowingControl>(delegate.armed));
+  };
+  std::string error;
+  std::unique_ptr<EditorSession> session =
+      EditorSession::OpenView(iplug::igraphics::MakePlugView(delegate), error);
+  ASSERT_TRUE(session) << error;
+  Display* test = XOpenDisplay(nullptr);
+  ASSERT_NE(test, nullptr);
+  session->Loop().RunFor(0.1);
+
+  delegate.armed = true;
+  thrower->MarkDirty(false);
+  EXPECT_NO_THROW(session->Loop().RunFor(0.1));  // the frame timer paints
+  PointerTo(test, *session, 150, 150);
+  EXPECT_NO_THROW(Button(test, *session, true));  // the X connection's handler presses
+  EXPECT_NO_THROW(Button(test, *session, false));
+  Steinberg::ViewRect smaller{0, 0, 1116, 510};
+  Steinberg::tresult sized = Steinberg::kResultTrue;
+  EXPECT_NO_THROW(sized = session->View()->onSize(&smaller));
+  EXPECT_EQ(sized, Steinberg::kResultFalse);
+
+  // The editor lives on and closes as usual.
+  delegate.armed = false;
+  thrower->MarkDirty(false);
+  EXPECT_NO_THROW(session->Loop().RunFor(0.1));
+  EXPECT_EQ(session->View()->removed(), Steinberg::kResultTrue);
+  XCloseDisplay(test);
 }
 
 // The graphics layer's own view in this process, on a recording stand-in for the plug-in, with

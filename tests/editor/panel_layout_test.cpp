@@ -4,12 +4,14 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/control_tags.h"
 #include "core/params.h"
 #include "core/settings.h"
 #include "editor/palette.h"
@@ -65,9 +67,14 @@ TEST_F(PanelLayout, ControlsFollowTheTableOneForEachOfTheFirst37Parameters) {
   EXPECT_EQ(e.Knobs().size(), 26u);
   EXPECT_EQ(e.Selectors().size(), 5u);
   EXPECT_EQ(e.Switches().size(), 6u);
-  // Then the power button and, last, the readout.
+  // Then the power button and the readout, with only the browser and the welcome card above it.
   EXPECT_EQ(g.ControlAt(panelAt + 38), e.Power());
-  EXPECT_EQ(g.ControlAt(g.ControlCount() - 1), ActiveReadout(&g));
+  int readoutAt = -1;
+  for (int i = 0; i < g.ControlCount(); ++i)
+    if (g.ControlAt(i) == ActiveReadout(&g)) readoutAt = i;
+  ASSERT_GT(readoutAt, panelAt + 38);
+  for (int i = readoutAt + 1; i < g.ControlCount(); ++i)
+    EXPECT_TRUE(g.ControlAt(i)->Tag() == TagBrowser || g.ControlAt(i)->Tag() == TagWelcome) << i;
 
   for (TzSwitch* s : e.Switches()) {
     const int p = s->ParamIdx();
@@ -120,6 +127,57 @@ TEST_F(PanelLayout, ArtworkPaintersRunOncePerResizeAndNeverOnHoverDragOrHostChan
   e.H().Move(20, 20);
   e.H().Frames(2);
   EXPECT_EQ(runs, 1);
+}
+
+// The glyph ids of `text` in the panel face.
+std::vector<unsigned long> PanelGlyphs(const char* text) {
+  iplug::igraphics::ICanvas c(400, 100, 1);
+  EXPECT_TRUE(c.RegisterFont("OstrelPanel-Regular", "OstrelPanel-Regular.ttf"));
+  auto backend = std::make_unique<iplug::igraphics::RecordingBackend>();
+  auto* rec = backend.get();
+  c.SetBackend(std::move(backend));
+  DrawPanelText(c, text, 200, 50, 9.6f, kTextCentredOnAnchor, LetteringColor, false);
+  std::vector<unsigned long> ids;
+  for (const auto& r : rec->records)
+    for (const auto& glyph : r.glyphs) ids.push_back(glyph.index);
+  return ids;
+}
+
+TEST_F(PanelLayout, EveryPanelTextFollowsTheLettering) {
+  const struct {
+    const char* cyrillic;
+    const char* latin;
+  } words[] = {{"ФИЛЬТР", "FILTER"},
+               {"ГРОМКОСТЬ", "VOLUME"},
+               {"МИН.", "MIN"},
+               {"СЕТЬ", "POWER"},
+               {"ПФ", "BP"},
+               {"1-ГОЛ.", "1-VOICE"},
+               {"ОГИБАЮЩЕЙ", "MODE"},
+               {"РЕЖИМ", "SHAPE"},
+               {"ГЕНЕРАТОР II", "VCO II FM"}};
+  for (bool latin : {false, true}) {
+    SCOPED_TRACE(latin ? "latin" : "cyrillic");
+    PanelEditor e({1.f, false, latin});
+    auto backend = std::make_unique<iplug::igraphics::RecordingBackend>();
+    auto* rec = backend.get();
+    e.G().SetBackend(std::move(backend));
+    e.H().Frames(1);  // the panel's layer is drawn with the first frame
+    std::vector<std::vector<unsigned long>> runs;
+    for (const auto& r : rec->records) {
+      if (r.kind != iplug::igraphics::DrawRecord::Kind::Glyphs) continue;
+      runs.emplace_back();
+      for (const auto& glyph : r.glyphs) runs.back().push_back(glyph.index);
+    }
+    e.G().SetBackend(nullptr);
+    auto drawn = [&](const char* text) {
+      return std::find(runs.begin(), runs.end(), PanelGlyphs(text)) != runs.end();
+    };
+    for (const auto& w : words) {
+      EXPECT_EQ(drawn(w.cyrillic), !latin) << w.cyrillic;
+      EXPECT_EQ(drawn(w.latin), latin) << w.latin;
+    }
+  }
 }
 
 TEST(ReadoutBubble, PlacementKeepsInsideTheEditor) {

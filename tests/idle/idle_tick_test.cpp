@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -130,7 +131,7 @@ struct Instance {
   }
   ~Instance() { Close(); }
   IGraphics* Open() { return plug->OpenEditor(); }
-  void Close() { delete plug->CloseEditor(); }
+  void Close() { plug->CloseEditor(); }
   IGraphics& G() { return *plug->GetUI(); }
   void Ticks(int n) {
     for (int i = 0; i < n; ++i) plug->TickIdle();
@@ -355,7 +356,7 @@ TEST_F(IdleTick, RebuildOfTheRealEditorTakesUpAThemeChange) {
   ostrel::PendingRebuild = plug.get();
   plug->TickIdle();
   EXPECT_TRUE(ostrel::test::Near(background(), light, 0));
-  delete plug->CloseEditor();
+  plug->CloseEditor();
 }
 
 // ---- Opening, the A/B refresh ----
@@ -536,6 +537,12 @@ TEST_P(IdleTickClose, SavesTheScaleOnlyWhenItChangedAndIsInRange) {
   EXPECT_FLOAT_EQ(ostrel::UiScale, c.uiScaleAfter);
 }
 
+// A scale as a percentage for a case name: 1.004 -> "100_4".
+std::string Percent(float scale) {
+  const long tenths = std::lround(scale * 1000.f);
+  return std::to_string(tenths / 10) + (tenths % 10 != 0 ? "_" + std::to_string(tenths % 10) : "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, IdleTickClose,
                          ::testing::Values(CloseCase{1.f, 1.004f, false, "", 1.f},
                                            CloseCase{1.f, 1.25f, true, "0 0 0 125 1\n", 1.25f},
@@ -543,6 +550,12 @@ INSTANTIATE_TEST_SUITE_P(Table, IdleTickClose,
                                            CloseCase{1.f, 2.f, true, "0 0 0 200 1\n", 2.f},
                                            CloseCase{1.f, 0.f, false, "", 1.f},
                                            CloseCase{2.5f, 0.f, false, "", 1.f},
-                                           CloseCase{0.5f, 0.f, false, "", 1.f}));
+                                           CloseCase{0.5f, 0.f, false, "", 1.f}),
+                         [](const ::testing::TestParamInfo<CloseCase>& info) {
+                           return "Opened" + Percent(info.param.openScale) +
+                                  (info.param.finalScale > 0.f
+                                       ? "Closed" + Percent(info.param.finalScale)
+                                       : "Unresized");
+                         });
 
 }  // namespace

@@ -76,7 +76,7 @@ class MessageTest : public ::testing::Test {
     plug_->GetUI()->TickFrame();
   }
   void TearDown() override {
-    if (plug_) delete plug_->CloseEditor();
+    if (plug_) plug_->CloseEditor();
     plug_.reset();
     ResetSettingsForTest();
     std::error_code ignored;

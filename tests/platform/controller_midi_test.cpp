@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/case_name.h"
+
 namespace {
 
 struct ControllerCase {
@@ -37,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ControllerCase{"value above 1 clamps", 65539, 3.0, 0xB0, 1, 127},
                       ControllerCase{"all notes off", 65661, 0.0, 0xB0, 123, 0},
                       ControllerCase{"channel pressure truncates", 65666, 0.5, 0xD0, 63, 0},
-                      ControllerCase{"second channel", 65538 + 130 + 1, 1.0, 0xB1, 1, 127}));
+                      ControllerCase{"second channel", 65538 + 130 + 1, 1.0, 0xB1, 1, 127}),
+    ostrel::test::NameFromWhat());
 
 TEST(ControllerToMidi, RefusesIdsThatAreNoControllers) {
   iplug::IMidiMsg msg;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/platform/test_plug.h"
+#include "tests/support/case_name.h"
 #include "tools/host/host_objects.h"
 
 namespace {
@@ -116,7 +117,18 @@ TEST_P(HostObjectRefs, AreReleasedAsOftenAsTheyAreHeld) {
 INSTANTIATE_TEST_SUITE_P(Table, HostObjectRefs,
                          ::testing::Values(Ending::TerminateTwiceThenRelease,
                                            Ending::ReleaseWithoutTerminate,
-                                           Ending::HandlerSwappedAndCleared));
+                                           Ending::HandlerSwappedAndCleared),
+                         [](const ::testing::TestParamInfo<Ending>& info) -> std::string {
+                           switch (info.param) {
+                             case Ending::TerminateTwiceThenRelease:
+                               return "TerminateTwiceThenRelease";
+                             case Ending::ReleaseWithoutTerminate:
+                               return "ReleaseWithoutTerminate";
+                             case Ending::HandlerSwappedAndCleared:
+                               return "HandlerSwappedAndCleared";
+                           }
+                           return "Unknown";
+                         });
 
 // A plug-in taken through the processing set-up Ardour uses.
 struct Prepared {
@@ -212,7 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"bypassed, three channels", true, false, 3, 0b111, 64},
                       ShapeCase{"bypassed, 64-bit stereo", true, true, 2, 0b11, 32},
                       ShapeCase{"bypassed, negative channel count", true, false, -1, 0b11, 64},
-                      ShapeCase{"bypassed, second pointer missing", true, true, 2, 0b01, 64}));
+                      ShapeCase{"bypassed, second pointer missing", true, true, 2, 0b01, 64}),
+    ostrel::test::NameFromWhat());
 
 TEST(HostCalls, RefusesProcessCallsItCannotRead) {
   Prepared p;
@@ -319,7 +332,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StreamCase{"three bytes at a time", 3, false},
                       StreamCase{"all at once", 1 << 20, false},
                       StreamCase{"all at once, false with the last bytes", 1 << 20, true},
-                      StreamCase{"five at a time, false with the last bytes", 5, true}));
+                      StreamCase{"five at a time, false with the last bytes", 5, true}),
+    ostrel::test::NameFromWhat());
 
 TEST(HostCalls, StreamThatTakesNothingIsAFailedSave) {
   Prepared p;

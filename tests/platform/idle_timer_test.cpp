@@ -158,7 +158,7 @@ TEST(IdleTimer, HostParameterChangesReachTheEditorBeforeTheTick) {
   EXPECT_DOUBLE_EQ(controls.pushed[0].second, 1.0);
   EXPECT_EQ(plug->ticks, 1);
 
-  EXPECT_NE(plug->CloseEditor(), nullptr);
+  EXPECT_NE(plug->CloseEditor().release(), nullptr);  // a stand-in: nothing to destroy
   plug->DetachIdleRunLoop(&loop);
   plug->terminate();
   plug->release();

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "tests/support/case_name.h"
+
 namespace {
 
 struct ClampCase {
@@ -51,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         ClampCase{"infinity clamps to max", iplug::ParamKind::Double, 0, 1, 0.001, false, kInf,
                   1.0},
         ClampCase{"minus infinity clamps to min", iplug::ParamKind::Int, 0, 5, 1, true, -kInf,
-                  0.0}));
+                  0.0}),
+    ostrel::test::NameFromWhat());
 
 TEST(IParam, NormalisesThroughTheStep) {
   iplug::IParam p;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/platform/test_plug.h"
+#include "tests/support/case_name.h"
 #include "tools/host/host_objects.h"
 
 namespace {
@@ -161,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OutputCase{"no channels", kSample32, 0, 128},
                       OutputCase{"no output bus", kSample64, -1, 128},
                       OutputCase{"block far above the set-up", kSample32, 2, 20000},
-                      OutputCase{"64-bit block above the set-up", kSample64, 2, 9000}));
+                      OutputCase{"64-bit block above the set-up", kSample64, 2, 9000}),
+    ostrel::test::NameFromWhat());
 
 TEST(PlugVst3, EditorMidiReachesTheNextBlockFirst) {
   Fixture f;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/ostrel.h"
@@ -138,14 +139,16 @@ TEST_P(OstrelSnap, SnapsToTheBaseAspectWithinScaleLimits) {
   plug->release();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, OstrelSnap,
-                         ::testing::Values(SnapCase{1488, 680, true, 1488, 680},
-                                           SnapCase{744, 340, false, 1116, 510},
-                                           SnapCase{5000, 1000, false, 2188, 1000},
-                                           SnapCase{2976, 1360, true, 2976, 1360},
-                                           SnapCase{9000, 9000, false, 2976, 1360},
-                                           SnapCase{1860, 1000, false, 1860, 850},
-                                           SnapCase{0, 0, false, 1116, 510}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, OstrelSnap,
+    ::testing::Values(SnapCase{1488, 680, true, 1488, 680}, SnapCase{744, 340, false, 1116, 510},
+                      SnapCase{5000, 1000, false, 2188, 1000},
+                      SnapCase{2976, 1360, true, 2976, 1360},
+                      SnapCase{9000, 9000, false, 2976, 1360},
+                      SnapCase{1860, 1000, false, 1860, 850}, SnapCase{0, 0, false, 1116, 510}),
+    [](const ::testing::TestParamInfo<SnapCase>& info) {
+      return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    });
 
 // Records what the plug-in asks of an open editor.
 struct FakeEditor final : iplug::IEditorControls {
@@ -197,7 +200,7 @@ TEST(Ostrel, HostWindowResizeScalesTheOpenEditor) {
     EXPECT_EQ(editor.resizes[0].w, 1488);
     EXPECT_EQ(editor.resizes[0].h, 680);
     EXPECT_FLOAT_EQ(editor.resizes[0].scale, c.scale) << c.width << "x" << c.height;
-    delete plug->CloseEditor();
+    plug->CloseEditor();
     plug->release();
   }
 }
