@@ -17,6 +17,7 @@
 #include "core/settings.h"
 #include "editor/header_actions.h"
 #include "editor/rear_panel.h"
+#include "editor/welcome_card.h"
 #include "module/plugin_entry.h"
 #include "platform/graphics/igraphics.h"
 #include "tests/support/built_bundle.h"
@@ -39,6 +40,8 @@ bool Environment() {
     if (mkdtemp(tmpl) == nullptr) return false;
     setenv("HOME", tmpl, 1);
     setenv("USERPROFILE", tmpl, 1);
+    // The editor as a returning user opens it: no welcome card over the panel.
+    ostrel::SetOnboarded(false);
     return server.Start();
   }();
   return up;
@@ -122,6 +125,30 @@ void BM_OpenEditor(benchmark::State& state) {
   state.counters["width"] = width;
 }
 BENCHMARK(BM_OpenEditor)->Arg(100)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The parts of an open at `percent`, in this process and off-screen: the graphics and the
+// layout, then the first full frame.
+void BM_OpenEditorParts(benchmark::State& state) {
+  Environment();
+  ostrel::Ostrel* plug = new ostrel::Ostrel();
+  ostrel::InstallEditorHooks(*plug);
+  ostrel::UiScale = static_cast<float>(state.range(0)) / 100.f;
+  double layout = 0.0, frame = 0.0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    iplug::igraphics::IGraphics* g = plug->OpenEditor();
+    const auto laidOut = Clock::now();
+    g->TickFrame();
+    const auto painted = Clock::now();
+    layout += std::chrono::duration<double, std::milli>(laidOut - start).count();
+    frame += std::chrono::duration<double, std::milli>(painted - laidOut).count();
+    plug->CloseEditor();
+  }
+  state.counters["layout_ms"] = layout / static_cast<double>(state.iterations());
+  state.counters["frame_ms"] = frame / static_cast<double>(state.iterations());
+  plug->release();
+}
+BENCHMARK(BM_OpenEditorParts)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // The open rear panel repainted at 200 %, off-screen on an instance in this process.
 void BM_RearPanelRepaint(benchmark::State& state) {
