@@ -150,56 +150,57 @@ void BM_OpenEditorParts(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenEditorParts)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
-// The open rear panel repainted at 200 %, off-screen on an instance in this process.
-void BM_RearPanelRepaint(benchmark::State& state) {
-  Environment();
+// An instance in this process with its editor open off-screen at 200 % and the rear panel shown.
+struct OpenRearPanel {
   ostrel::Ostrel* plug = new ostrel::Ostrel();
-  ostrel::InstallEditorHooks(*plug);
-  ostrel::UiScale = 2.f;
-  iplug::igraphics::IGraphics* g = plug->OpenEditor();
-  if (g == nullptr) {
-    state.SkipWithError("no editor");
+  iplug::igraphics::IGraphics* g = nullptr;
+  ostrel::TzRear* rear = nullptr;
+  OpenRearPanel() {
+    Environment();
+    ostrel::InstallEditorHooks(*plug);
+    ostrel::UiScale = 2.f;
+    g = plug->OpenEditor();
+    if (g == nullptr) return;
+    ostrel::ToggleRearPanel(*g);
+    g->TickFrame();
+    rear = dynamic_cast<ostrel::TzRear*>(g->ControlByTag(ostrel::TagRearPanel));
+  }
+  ~OpenRearPanel() {
+    plug->CloseEditor();
     plug->release();
+  }
+};
+
+// The whole open rear panel repainted.
+void BM_RearPanelRepaint(benchmark::State& state) {
+  OpenRearPanel e;
+  if (e.rear == nullptr) {
+    state.SkipWithError("no rear panel");
     return;
   }
-  ostrel::ToggleRearPanel(*g);
-  g->TickFrame();
-  iplug::igraphics::IControl* rear = g->ControlByTag(ostrel::TagRearPanel);
   for (auto _ : state) {
-    rear->MarkDirty(false);
-    benchmark::DoNotOptimize(g->TickFrame());
+    e.rear->MarkDirty(false);
+    benchmark::DoNotOptimize(e.g->TickFrame());
   }
-  plug->CloseEditor();
-  plug->release();
 }
 BENCHMARK(BM_RearPanelRepaint)->Unit(benchmark::kMillisecond);
 
-// The pointer moving from one rear-panel knob to the next at 200 %: only the two cells repaint.
+// The pointer moving from one rear-panel knob to the next: only the two cells repaint.
 void BM_RearPanelHover(benchmark::State& state) {
-  Environment();
-  ostrel::Ostrel* plug = new ostrel::Ostrel();
-  ostrel::InstallEditorHooks(*plug);
-  ostrel::UiScale = 2.f;
-  iplug::igraphics::IGraphics* g = plug->OpenEditor();
-  if (g == nullptr) {
-    state.SkipWithError("no editor");
-    plug->release();
+  OpenRearPanel e;
+  if (e.rear == nullptr) {
+    state.SkipWithError("no rear panel");
     return;
   }
-  ostrel::ToggleRearPanel(*g);
-  g->TickFrame();
-  auto* rear = dynamic_cast<ostrel::TzRear*>(g->ControlByTag(ostrel::TagRearPanel));
-  const iplug::igraphics::IRECT a = rear->Entries()[1].cell;
-  const iplug::igraphics::IRECT b = rear->Entries()[2].cell;
+  const iplug::igraphics::IRECT a = e.rear->Entries()[1].cell;
+  const iplug::igraphics::IRECT b = e.rear->Entries()[2].cell;
   bool onA = false;
   for (auto _ : state) {
     onA = !onA;
     const iplug::igraphics::IRECT& c = onA ? a : b;
-    g->OnMouseMove(c.MW(), c.T + 34.f, {});
-    benchmark::DoNotOptimize(g->TickFrame());
+    e.g->OnMouseMove(c.MW(), c.T + 34.f, {});
+    benchmark::DoNotOptimize(e.g->TickFrame());
   }
-  plug->CloseEditor();
-  plug->release();
 }
 BENCHMARK(BM_RearPanelHover)->Unit(benchmark::kMillisecond);
 
