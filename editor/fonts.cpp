@@ -25,6 +25,11 @@ std::string BoldTextFace = "OstrelText-Bold";
 
 }  // namespace
 
+const std::string& FontOfRole(const std::string& role) {
+  static const std::string kDefault = "Roboto-Regular";
+  return role.empty() ? kDefault : role;
+}
+
 void ResetFontRolesForTest() {
   CyrillicFont = "OstrelText-Regular";
   CjkFont = "cjk-sc";

@@ -10,6 +10,9 @@ class ICanvas;
 
 namespace ostrel {
 
+// A font role's id, or "Roboto-Regular" while the role is unset.
+const std::string& FontOfRole(const std::string& role);
+
 // Font roles: process-wide font ids, rebound at every editor build. UI thread only.
 extern std::string CyrillicFont;  // PickFontForText for Cyrillic text
 extern std::string CjkFont;       // PickFontForText for CJK text ("cjk-sc" until the first build)

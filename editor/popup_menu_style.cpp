@@ -21,7 +21,7 @@ using iplug::igraphics::TextStyle;
 namespace {
 
 TextStyle BaseStyle() {
-  return TextStyle(17.f * TextScale, UiColors.text, MenuFont.empty() ? "Roboto-Regular" : MenuFont,
+  return TextStyle(17.f * TextScale, UiColors.text, FontOfRole(MenuFont),
                    EAlign::Center, EVAlign::Middle);
 }
 

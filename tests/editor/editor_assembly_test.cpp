@@ -24,6 +24,7 @@
 #include "editor/keyboard.h"
 #include "editor/palette.h"
 #include "editor/rear_panel.h"
+#include "editor/welcome_card.h"
 #include "module/plugin_entry.h"
 #include "platform/graphics/igraphics.h"
 #include "tests/editor/editor_harness.h"
@@ -154,6 +155,8 @@ class Assembled : public ::testing::Test {
  protected:
   void SetUp() override {
     profile_ = std::make_unique<ScratchProfile>();
+    // The panel, not the welcome card, takes the presses here.
+    SetOnboarded(false);
     PendingRebuild = nullptr;
   }
   void TearDown() override {
@@ -222,6 +225,7 @@ TEST_F(Assembled, LetteringToggleSavesTheSettingAndRebuildsAtTheNextTick) {
 
 TEST_F(Assembled, LetteringToggleWithAnUnwritableFolderStillRebuilds) {
   // The documents folder's place is taken by a file: "ui.cfg" cannot be written.
+  fs::remove_all(fs::path(Profile()) / "Documents");
   fs::create_directories(fs::path(Profile()) / "Documents");
   std::ofstream(fs::path(Profile()) / "Documents" / "Quillworks Ostrel") << "x";
   Live a;
@@ -536,10 +540,13 @@ TEST_F(Assembled, HoverAndDragRepaintOnlyTheCellsTheyChange) {
   ASSERT_TRUE(a.G().TickFrame());
   EXPECT_TRUE(within(a.G().LastPaintedArea(), first.Union(second).GetPadded(10)));
   a.Press(second.MW(), second.T + 34.f);
+  // The drag's first change takes an undo step, which repaints Undo and Redo as well.
   a.G().OnMouseMove(second.MW(), second.T + 20.f, kLeft);
   ASSERT_TRUE(a.G().TickFrame());
+  a.G().OnMouseMove(second.MW(), second.T + 10.f, kLeft);
+  ASSERT_TRUE(a.G().TickFrame());
   EXPECT_TRUE(within(a.G().LastPaintedArea(), second.GetPadded(10)));
-  a.Release(second.MW(), second.T + 20.f);
+  a.Release(second.MW(), second.T + 10.f);
   // A value moved from elsewhere repaints the whole overlay.
   a.plug->GetParam(kDrift)->SetParamValue(0.9);
   ASSERT_TRUE(a.G().TickFrame());

@@ -9,9 +9,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -48,6 +51,12 @@ bool XvfbUp() {
     if (mkdtemp(tmpl) != nullptr) {
       setenv("HOME", tmpl, 1);
       setenv("USERPROFILE", tmpl, 1);
+      // The bundle's editor shows its panel, not the welcome card.
+      const std::filesystem::path docs =
+          std::filesystem::path(tmpl) / "Documents" / "Quillworks Ostrel";
+      std::error_code ignored;
+      std::filesystem::create_directories(docs, ignored);
+      std::ofstream(docs / ".onboarded") << "1";
     }
     return server.Start();
   }();

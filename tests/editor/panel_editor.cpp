@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/settings.h"
+#include "editor/welcome_card.h"
 #include "module/plugin_entry.h"
 
 namespace ostrel::test {
@@ -17,6 +18,7 @@ PanelEditor::PanelEditor(PanelLook look) : plug_(new Ostrel()) {
   UiScale = look.scale;
   ThemeSetting = look.dark ? 1 : 0;
   LatinLettering = look.latin;
+  SetOnboarded(look.welcome);
   harness_ = std::make_unique<EditorHarness>(*plug_);
 }
 

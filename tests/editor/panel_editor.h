@@ -20,6 +20,7 @@ struct PanelLook {
   float scale = 1.f;
   bool dark = false;
   bool latin = false;
+  bool welcome = false;  // the welcome card shows (no onboarding marker)
 };
 
 class PanelEditor {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/control_tags.h"
 #include "core/params.h"
 #include "core/settings.h"
 #include "editor/palette.h"
@@ -65,9 +66,14 @@ TEST_F(PanelLayout, ControlsFollowTheTableOneForEachOfTheFirst37Parameters) {
   EXPECT_EQ(e.Knobs().size(), 26u);
   EXPECT_EQ(e.Selectors().size(), 5u);
   EXPECT_EQ(e.Switches().size(), 6u);
-  // Then the power button and, last, the readout.
+  // Then the power button and the readout, with only the browser and the welcome card above it.
   EXPECT_EQ(g.ControlAt(panelAt + 38), e.Power());
-  EXPECT_EQ(g.ControlAt(g.ControlCount() - 1), ActiveReadout(&g));
+  int readoutAt = -1;
+  for (int i = 0; i < g.ControlCount(); ++i)
+    if (g.ControlAt(i) == ActiveReadout(&g)) readoutAt = i;
+  ASSERT_GT(readoutAt, panelAt + 38);
+  for (int i = readoutAt + 1; i < g.ControlCount(); ++i)
+    EXPECT_TRUE(g.ControlAt(i)->Tag() == TagBrowser || g.ControlAt(i)->Tag() == TagWelcome) << i;
 
   for (TzSwitch* s : e.Switches()) {
     const int p = s->ParamIdx();
