@@ -3,14 +3,17 @@
 // where their outcome does.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/control_tags.h"
+#include "core/gen_driver.h"
 #include "core/ostrel.h"
 #include "core/settings.h"
 #include "editor/fonts.h"
@@ -318,6 +321,30 @@ TEST_F(Header, GenSendsTheCurrentKindAndOnlyAMenuChoiceChangesIt) {
   r.h.Click(1027.9f, 30);
   EXPECT_EQ(r.plug.messages.back(), "msg 121 5");
   EXPECT_EQ(r.plug.messages.size(), 3u);
+}
+
+TEST_F(Header, GenOnTheInstrumentMakesOneSoundPerRunAndOneUndoStep) {
+  PanelEditor e;
+  Ostrel& plug = e.Plug();
+  const auto tickUntilIdle = [&plug] {
+    for (int i = 0; i < 3000 && plug.GenState.load() != 0; ++i) {
+      plug.TickIdle();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(plug.GenState.load(), 0);
+  };
+  auto* gen = FindControl<TzGenButton>(e.G());
+  const uint64_t requests = GenRequestCount.load();
+  gen->MenuChosen(&gen->KindMenu(), 3);
+  tickUntilIdle();
+  EXPECT_EQ(plug.PresetName, "weird-001");
+  EXPECT_EQ(plug.UndoStack.size(), 1u);
+  // A double click on the body: the second press comes while the first runs and is dropped.
+  e.H().DoubleClick(960, 30);
+  tickUntilIdle();
+  EXPECT_EQ(plug.PresetName, "weird-002");
+  EXPECT_EQ(plug.UndoStack.size(), 2u);
+  EXPECT_EQ(GenRequestCount.load(), requests + 2);
 }
 
 TEST_F(Header, GenKindChosenInOneEditorShowsInAnother) {
