@@ -111,6 +111,21 @@ TEST_F(Header, TheHeaderRowHasItsButtonsTagsAndTooltips) {
   EXPECT_EQ(lettering->Label(), "АБВ");
 }
 
+TEST_F(Header, EveryRebuildHasOneControlForEachHeaderTag) {
+  PanelEditor e;
+  for (int build = 0; build < 3; ++build) {
+    if (build > 0) {
+      PendingRebuild = &e.Plug();
+      e.Plug().TickIdle();
+    }
+    for (int tag : {TagUndo, TagRedo, TagSlotA, TagSlotB, TagWelcome}) {
+      int n = 0;
+      for (int i = 0; i < e.G().ControlCount(); ++i) n += e.G().ControlAt(i)->Tag() == tag ? 1 : 0;
+      EXPECT_EQ(n, 1) << "tag " << tag << ", build " << build;
+    }
+  }
+}
+
 TEST_F(Header, DisabledUndoSendsNothingAndEnabledUndoSendsOnEveryPress) {
   Recorded r;
   r.h.Click(879, 30);
@@ -494,6 +509,10 @@ TEST_F(Header, EachCommandOpensItsTargetFiveTicksLater) {
     EXPECT_TRUE(opener.opened.empty()) << c.opened;
     m.e.Plug().TickIdle();
     EXPECT_EQ(opener.opened, std::vector<std::string>{c.opened});
+    // What the desktop opener would be handed passes its own checks.
+    const std::string text = c.opened.substr(c.opened.find(' ') + 1);
+    EXPECT_TRUE(c.item == 4 ? iplug::igraphics::IsOpenableFolder(text)
+                            : iplug::igraphics::IsOpenableWebLink(text));
   }
   EXPECT_TRUE(fs::is_directory(DocumentsFolder() / "Presets" / "User"));
 }
