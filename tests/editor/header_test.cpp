@@ -341,8 +341,10 @@ TEST_F(Header, GenSendsTheCurrentKindAndOnlyAMenuChoiceChangesIt) {
 TEST_F(Header, GenOnTheInstrumentMakesOneSoundPerRunAndOneUndoStep) {
   PanelEditor e;
   Ostrel& plug = e.Plug();
+  // The worker takes well under a second, far longer under the sanitizers on a busy machine.
   const auto tickUntilIdle = [&plug] {
-    for (int i = 0; i < 3000 && plug.GenState.load() != 0; ++i) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (plug.GenState.load() != 0 && std::chrono::steady_clock::now() < end) {
       plug.TickIdle();
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
