@@ -264,8 +264,9 @@ TEST_F(EditorInXvfb, TheSizeMenuResizesTheHostWindowWhileTheHostCallsBack) {
 
 TEST_F(EditorInXvfb, PowerKeyWorksWithThePointerOutsideTheEditor) {
   session_->Loop().RunFor(0.2);
-  // A click on the free part of the head strip gives the editor the keyboard.
-  PointerTo(600, 30);
+  // A click on the free part of the head strip, under the product name, gives the editor the
+  // keyboard.
+  PointerTo(300, 50);
   Button(true);
   Button(false);
   PointerTo(1700, 900);
