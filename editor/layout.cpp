@@ -113,7 +113,8 @@ void AttachWelcomeCard(IGraphics& g) {
 
 }  // namespace
 
-void BuildEditorLayout(IGEditorDelegate& plugin, IGraphics& g) {
+void BuildEditorLayout(IGEditorDelegate& plugin, IGraphics& g,
+                       const PresetControlsAttach& presets) {
   ResetTextRolesToLastFaces();
   TextScale = 1.f;
   SelectThemePalette(ThemeSetting);
@@ -125,9 +126,8 @@ void BuildEditorLayout(IGEditorDelegate& plugin, IGraphics& g) {
   g.InstallPopupMenuStyle(std::make_unique<OstrelPopupMenu>());
   RegisterEditorFonts(g);
   AttachHeadStrip(g);
-  // The preset field attaches here, between the strip and the slot buttons; it is the preset
-  // bar the "[" and "]" keys step.
-  PresetStepper* presetBar = nullptr;
+  // Between the strip and the slot buttons; the preset bar is what "[" and "]" step.
+  PresetStepper* presetBar = presets.presetField ? presets.presetField(g) : nullptr;
   AttachHeaderButtons(plugin, g);
   AddInstrumentPanel(g);
   g.AttachUntaggedControl(std::make_unique<TzPower>(kPowerButtonRect, kPowerOff, kPowerLampRect))
@@ -136,7 +136,7 @@ void BuildEditorLayout(IGEditorDelegate& plugin, IGraphics& g) {
   // Above the panel and its overlays; it becomes this editor's readout when attached.
   g.AttachUntaggedControl(std::make_unique<TzReadout>(g.EditorBounds()));
   InstallShortcutKeys(g, presetBar);
-  // The preset browser attaches here (TagBrowser).
+  if (presets.browser) presets.browser(g);
   AttachWelcomeCard(g);
 }
 

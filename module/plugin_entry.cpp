@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "browser/preset_controls.h"
 #include "core/control_tags.h"
 #include "core/editor_size.h"
 #include "core/idle_tick.h"
@@ -32,7 +33,7 @@ void InstallEditorHooks(Ostrel& plug) {
                                                   kEditorFps, UiScale);
   };
   plug.LayoutHook = [p](iplug::igraphics::IGraphics* g) {
-    if (g != nullptr) BuildEditorLayout(*p, *g);
+    if (g != nullptr) BuildEditorLayout(*p, *g, PresetControlSteps());
   };
   plug.MakeEditorView = [](iplug::igraphics::IGEditorDelegate& d) {
     return iplug::igraphics::MakePlugView(d);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/preset_bar.h"
 #include "core/control_tags.h"
 #include "core/ostrel.h"
 #include "core/params.h"
@@ -58,7 +59,7 @@ TEST(Shortcuts, KeyTable) {
     const char* what;
     IKeyPress key;
     bool up;
-    bool used;         // through the editor, which has no preset bar yet
+    bool used;         // through the editor and its preset bar
     const char* outcome;
     bool usedWithBar;  // straight to the handler with a preset bar
     std::vector<int> steps;
@@ -73,9 +74,10 @@ TEST(Shortcuts, KeyTable) {
       {"Alt+B", IKeyPress('B', "b", false, false, S), false, false, "nothing", false, {}},
       {"T", IKeyPress('T', "t"), false, true, "slot", true, {}},
       {"Ctrl+T", IKeyPress('T', "\x14", false, S), false, false, "nothing", false, {}},
-      {"[", IKeyPress(0, "["), false, false, "nothing", true, {-1}},
-      {"]", IKeyPress(0, "]"), false, false, "nothing", true, {1}},
-      {"AltGr+8 typing [", IKeyPress('8', "["), false, false, "nothing", true, {-1}},
+      // A step loads a preset: its undo step clears the redo history.
+      {"[", IKeyPress(0, "["), false, true, "redo", true, {-1}},
+      {"]", IKeyPress(0, "]"), false, true, "redo", true, {1}},
+      {"AltGr+8 typing [", IKeyPress('8', "["), false, true, "redo", true, {-1}},
       {"Shift+[ typing {", IKeyPress(0, "{", S), false, false, "nothing", false, {}},
       {"no text, unknown code", IKeyPress(0, ""), false, false, "nothing", false, {}},
       {"B released", IKeyPress('B', "b"), true, false, "nothing", false, {}},
@@ -118,14 +120,21 @@ TEST(Shortcuts, TheOpenBrowserTakesEveryKeyWhereverThePointerIs) {
     SCOPED_TRACE(takes ? "browser uses the keys" : "browser declines them");
     Instrument i;
     std::vector<std::string> log;
-    // A stand-in for the browser over the whole editor.
+    // A stand-in for the browser over the whole editor, in the real one's place.
+    i.e->G().RemoveControl(i.e->G().ControlByTag(TagBrowser));
+    dynamic_cast<OstrelPresetBar&>(*i.e->G().ControlByTag(TagPresetField)).SetBrowser(nullptr);
     auto* browser = static_cast<LoggingControl*>(i.e->G().AttachTaggedControl(
         std::make_unique<LoggingControl>("browser", i.e->G().EditorBounds(), log), TagBrowser));
     browser->takesKeys = takes;
+    // Typed with the pointer outside the editor, as X11 still sends them: through the editor,
+    // and straight to the handler with a preset bar.
     StepLog bar;
-    for (const IKeyPress& key : {IKeyPress('B', "b"), IKeyPress('T', "t"), IKeyPress(0, "]")})
+    for (const IKeyPress& key : {IKeyPress('B', "b"), IKeyPress('T', "t"), IKeyPress(0, "]")}) {
+      EXPECT_EQ(i.e->H().Key(-5, -5, key), takes);
       EXPECT_EQ(HandleShortcutKey(i.e->G(), key, &bar), takes);
-    EXPECT_EQ(log, (std::vector<std::string>{"browser key 66", "browser key 84", "browser key 0"}));
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"browser key 66", "browser key 66", "browser key 84",
+                                             "browser key 84", "browser key 0", "browser key 0"}));
     EXPECT_EQ(i.Outcome(), "nothing");
     EXPECT_TRUE(bar.steps.empty());
     // Hidden, it takes nothing and the shortcuts are back.
