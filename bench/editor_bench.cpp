@@ -17,6 +17,7 @@
 #include "core/settings.h"
 #include "editor/header_actions.h"
 #include "editor/rear_panel.h"
+#include "editor/welcome_card.h"
 #include "module/plugin_entry.h"
 #include "platform/graphics/igraphics.h"
 #include "tests/support/built_bundle.h"
@@ -39,6 +40,8 @@ bool Environment() {
     if (mkdtemp(tmpl) == nullptr) return false;
     setenv("HOME", tmpl, 1);
     setenv("USERPROFILE", tmpl, 1);
+    // The editor as a returning user opens it: no welcome card over the panel.
+    ostrel::SetOnboarded(false);
     return server.Start();
   }();
   return up;
@@ -123,56 +126,81 @@ void BM_OpenEditor(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenEditor)->Arg(100)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The open rear panel repainted at 200 %, off-screen on an instance in this process.
-void BM_RearPanelRepaint(benchmark::State& state) {
+// The parts of an open at `percent`, in this process and off-screen: the graphics and the
+// layout, then the first full frame.
+void BM_OpenEditorParts(benchmark::State& state) {
   Environment();
   ostrel::Ostrel* plug = new ostrel::Ostrel();
   ostrel::InstallEditorHooks(*plug);
-  ostrel::UiScale = 2.f;
-  iplug::igraphics::IGraphics* g = plug->OpenEditor();
-  if (g == nullptr) {
-    state.SkipWithError("no editor");
+  ostrel::UiScale = static_cast<float>(state.range(0)) / 100.f;
+  double layout = 0.0, frame = 0.0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    iplug::igraphics::IGraphics* g = plug->OpenEditor();
+    const auto laidOut = Clock::now();
+    g->TickFrame();
+    const auto painted = Clock::now();
+    layout += std::chrono::duration<double, std::milli>(laidOut - start).count();
+    frame += std::chrono::duration<double, std::milli>(painted - laidOut).count();
+    plug->CloseEditor();
+  }
+  state.counters["layout_ms"] = layout / static_cast<double>(state.iterations());
+  state.counters["frame_ms"] = frame / static_cast<double>(state.iterations());
+  plug->release();
+}
+BENCHMARK(BM_OpenEditorParts)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// An instance in this process with its editor open off-screen at 200 % and the rear panel shown.
+struct OpenRearPanel {
+  ostrel::Ostrel* plug = new ostrel::Ostrel();
+  iplug::igraphics::IGraphics* g = nullptr;
+  ostrel::TzRear* rear = nullptr;
+  OpenRearPanel() {
+    Environment();
+    ostrel::InstallEditorHooks(*plug);
+    ostrel::UiScale = 2.f;
+    g = plug->OpenEditor();
+    if (g == nullptr) return;
+    ostrel::ToggleRearPanel(*g);
+    g->TickFrame();
+    rear = dynamic_cast<ostrel::TzRear*>(g->ControlByTag(ostrel::TagRearPanel));
+  }
+  ~OpenRearPanel() {
+    plug->CloseEditor();
     plug->release();
+  }
+};
+
+// The whole open rear panel repainted.
+void BM_RearPanelRepaint(benchmark::State& state) {
+  OpenRearPanel e;
+  if (e.rear == nullptr) {
+    state.SkipWithError("no rear panel");
     return;
   }
-  ostrel::ToggleRearPanel(*g);
-  g->TickFrame();
-  iplug::igraphics::IControl* rear = g->ControlByTag(ostrel::TagRearPanel);
   for (auto _ : state) {
-    rear->MarkDirty(false);
-    benchmark::DoNotOptimize(g->TickFrame());
+    e.rear->MarkDirty(false);
+    benchmark::DoNotOptimize(e.g->TickFrame());
   }
-  plug->CloseEditor();
-  plug->release();
 }
 BENCHMARK(BM_RearPanelRepaint)->Unit(benchmark::kMillisecond);
 
-// The pointer moving from one rear-panel knob to the next at 200 %: only the two cells repaint.
+// The pointer moving from one rear-panel knob to the next: only the two cells repaint.
 void BM_RearPanelHover(benchmark::State& state) {
-  Environment();
-  ostrel::Ostrel* plug = new ostrel::Ostrel();
-  ostrel::InstallEditorHooks(*plug);
-  ostrel::UiScale = 2.f;
-  iplug::igraphics::IGraphics* g = plug->OpenEditor();
-  if (g == nullptr) {
-    state.SkipWithError("no editor");
-    plug->release();
+  OpenRearPanel e;
+  if (e.rear == nullptr) {
+    state.SkipWithError("no rear panel");
     return;
   }
-  ostrel::ToggleRearPanel(*g);
-  g->TickFrame();
-  auto* rear = dynamic_cast<ostrel::TzRear*>(g->ControlByTag(ostrel::TagRearPanel));
-  const iplug::igraphics::IRECT a = rear->Entries()[1].cell;
-  const iplug::igraphics::IRECT b = rear->Entries()[2].cell;
+  const iplug::igraphics::IRECT a = e.rear->Entries()[1].cell;
+  const iplug::igraphics::IRECT b = e.rear->Entries()[2].cell;
   bool onA = false;
   for (auto _ : state) {
     onA = !onA;
     const iplug::igraphics::IRECT& c = onA ? a : b;
-    g->OnMouseMove(c.MW(), c.T + 34.f, {});
-    benchmark::DoNotOptimize(g->TickFrame());
+    e.g->OnMouseMove(c.MW(), c.T + 34.f, {});
+    benchmark::DoNotOptimize(e.g->TickFrame());
   }
-  plug->CloseEditor();
-  plug->release();
 }
 BENCHMARK(BM_RearPanelHover)->Unit(benchmark::kMillisecond);
 

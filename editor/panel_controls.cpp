@@ -59,6 +59,19 @@ void HideIfVisible(const IControl& c) {
   if (r != nullptr && r->Visible()) r->Hide();
 }
 
+// The hover bookkeeping of the controls that explain themselves: the ring or frame is redrawn
+// only when the hover changes, and the bubble goes with the pointer.
+void EnterHover(IControl& c, bool& hover) {
+  if (hover) return;
+  hover = true;
+  c.MarkDirty(false);
+}
+void LeaveHover(IControl& c, bool& hover) {
+  hover = false;
+  HideIfVisible(c);
+  c.MarkDirty(false);
+}
+
 }  // namespace
 
 // ---- TzKnob ----
@@ -125,18 +138,13 @@ void TzKnob::WheelAt(float, float, const MouseMods& mods, float delta) {
 }
 
 void TzKnob::HoverAt(float x, float y, const MouseMods& mods) {
-  if (!hover_) {
-    hover_ = true;
-    MarkDirty(false);
-  }
+  EnterHover(*this, hover_);
   ShowKnobReadout(*this);
   IControl::HoverAt(x, y, mods);
 }
 
 void TzKnob::Leave() {
-  hover_ = false;
-  HideIfVisible(*this);
-  MarkDirty(false);
+  LeaveHover(*this, hover_);
   IControl::Leave();
 }
 
@@ -226,18 +234,13 @@ void TzSelector::WheelAt(float, float, const MouseMods&, float delta) {
 }
 
 void TzSelector::HoverAt(float x, float y, const MouseMods& mods) {
-  if (!hover_) {
-    hover_ = true;
-    MarkDirty(false);
-  }
+  EnterHover(*this, hover_);
   ShowSelectorReadout(*this);
   IControl::HoverAt(x, y, mods);
 }
 
 void TzSelector::Leave() {
-  hover_ = false;
-  HideIfVisible(*this);
-  MarkDirty(false);
+  LeaveHover(*this, hover_);
   IControl::Leave();
 }
 
@@ -293,18 +296,13 @@ void TzSwitch::PressAt(float, float, const MouseMods&) {
 }
 
 void TzSwitch::HoverAt(float x, float y, const MouseMods& mods) {
-  if (!hover_) {
-    hover_ = true;
-    MarkDirty(false);
-  }
+  EnterHover(*this, hover_);
   ShowSwitchReadout(*this);
   IControl::HoverAt(x, y, mods);
 }
 
 void TzSwitch::Leave() {
-  hover_ = false;
-  HideIfVisible(*this);
-  MarkDirty(false);
+  LeaveHover(*this, hover_);
   IControl::Leave();
 }
 

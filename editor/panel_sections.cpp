@@ -63,6 +63,25 @@ void AddSelector(PanelSections& s, float x, float y, float radius, int paramIdx,
   });
 }
 
+struct At {
+  float x, y;
+};
+struct GlyphAt {
+  float x, y1, y2;
+};
+
+// An envelope generator's mode switch: its three-line title ending at `title`, the switch and
+// the one-peak and two-peak symbols beside it (panel units).
+void AddEnvelopeModeSwitch(PanelSections& s, At title, At lever, int paramIdx, GlyphAt glyph) {
+  AddPanelLabel(s, title.x, title.y, "РЕЖИМ", "ENVELOPE", kTextEndsAtAnchor);
+  AddPanelLabel(s, title.x, title.y + 14, "ГЕНЕРАТОРА", "GENERATOR", kTextEndsAtAnchor);
+  AddPanelLabel(s, title.x, title.y + 28, "ОГИБАЮЩЕЙ", "MODE", kTextEndsAtAnchor);
+  AddPanelSwitch(s, lever.x, lever.y, paramIdx, NameOf(paramIdx), false);
+  AddDrawFunc(*s.panel, [glyph](ICanvas& c) {
+    DrawEnvelopeModeGlyph(c, P::X(glyph.x), P::Y(glyph.y1), P::Y(glyph.y2));
+  });
+}
+
 }  // namespace
 
 void AddPanelSection(PanelSections& s, float x0, float y0, float x1, float y1,
@@ -248,12 +267,7 @@ TzPanel* AddInstrumentPanel(IGraphics& g) {
 
   AddPanelSection(s, 754, 0, 1098, 376, "ФИЛЬТР", "FILTER", 958);
   AddPanelKnob(s, 816, 52, kVcfAttack, kScaleMinMax, "АТАКА", "ATTACK", NameOf(kVcfAttack));
-  AddPanelLabel(s, 1012, 32, "РЕЖИМ", "ENVELOPE", kTextEndsAtAnchor);
-  AddPanelLabel(s, 1012, 46, "ГЕНЕРАТОРА", "GENERATOR", kTextEndsAtAnchor);
-  AddPanelLabel(s, 1012, 60, "ОГИБАЮЩЕЙ", "MODE", kTextEndsAtAnchor);
-  AddPanelSwitch(s, 1044, 44, kVcfEnvMode, NameOf(kVcfEnvMode), false);
-  AddDrawFunc(*s.panel,
-              [](ICanvas& c) { DrawEnvelopeModeGlyph(c, P::X(1066), P::Y(30), P::Y(74)); });
+  AddEnvelopeModeSwitch(s, {1012, 32}, {1044, 44}, kVcfEnvMode, {1066, 30, 74});
   AddPanelKnob(s, 816, 142, kVcfDecay, kScaleMinMax, "ЗАТУХАНИЕ", "DECAY", NameOf(kVcfDecay));
   AddPanelKnob(s, 926, 142, kVcfSustain, kScalePlain, "ПЬЕДЕСТАЛ", "SUSTAIN", NameOf(kVcfSustain));
   AddPanelKnob(s, 1036, 142, kVcfRelease, kScaleMinMax, "ПОСЛЕЗВУЧ.", "RELEASE",
@@ -274,12 +288,7 @@ TzPanel* AddInstrumentPanel(IGraphics& g) {
   AddPanelKnob(s, 1152, 142, kVcaSustain, kScalePlain, "ПЬЕДЕСТАЛ", "SUSTAIN", NameOf(kVcaSustain));
   AddPanelKnob(s, 1250, 142, kVcaRelease, kScaleMinMax, "ПОСЛЕЗВУЧ.", "RELEASE",
                NameOf(kVcaRelease));
-  AddPanelLabel(s, 1222, 214, "РЕЖИМ", "ENVELOPE", kTextEndsAtAnchor);
-  AddPanelLabel(s, 1222, 228, "ГЕНЕРАТОРА", "GENERATOR", kTextEndsAtAnchor);
-  AddPanelLabel(s, 1222, 242, "ОГИБАЮЩЕЙ", "MODE", kTextEndsAtAnchor);
-  AddPanelSwitch(s, 1250, 228, kVcaEnvMode, NameOf(kVcaEnvMode), false);
-  AddDrawFunc(*s.panel,
-              [](ICanvas& c) { DrawEnvelopeModeGlyph(c, P::X(1272), P::Y(210), P::Y(256)); });
+  AddEnvelopeModeSwitch(s, {1222, 214}, {1250, 228}, kVcaEnvMode, {1272, 210, 256});
   AddPanelKnob(s, 1152, 320, kVcaMod, kScalePlain, "МОДУЛЯЦИЯ", "MODULATION", NameOf(kVcaMod));
   AddPanelSwitch(s, 1250, 312, kGateHold, NameOf(kGateHold), true);
   AddPanelLabel(s, 1250, 352, "ВКЛ.", "GATE ON", kTextCentredOnAnchor);

@@ -78,6 +78,29 @@ double TickEnvelope(Envelope& e) {
   return e.level;
 }
 
+void SetVoiceEnvelopes(SynthVoice& voice, const Patch& p, const ControlValues& c, double sr) {
+  SetEnvelopeTimes(voice.filterEnv, c.attackSecondsVcf, c.decaySecondsVcf, p.vcfSustain,
+                   c.releaseSecondsVcf, sr, p.vcfEnvMode == 1);
+  SetEnvelopeTimes(voice.ampEnv, c.attackSecondsVca, c.decaySecondsVca, p.vcaSustain,
+                   c.releaseSecondsVca, sr, p.vcaEnvMode == 1);
+}
+
+void ReleaseUnusedSlot(SynthVoice& voice, const Patch& p, const ControlValues& c, double sr) {
+  constexpr double kFastReleaseSeconds = 0.02;
+  const int32_t stage = voice.ampEnv.stage;
+  if (!voice.gate && stage != kStageAttack && stage != kStageDecay && stage != kStageSustain) {
+    return;
+  }
+  voice.gate = false;
+  voice.key = -1;
+  SetEnvelopeTimes(voice.filterEnv, c.attackSecondsVcf, c.decaySecondsVcf, p.vcfSustain,
+                   kFastReleaseSeconds, sr, false);
+  SetEnvelopeTimes(voice.ampEnv, c.attackSecondsVca, c.decaySecondsVca, p.vcaSustain,
+                   kFastReleaseSeconds, sr, false);
+  ReleaseEnvelope(voice.filterEnv);
+  ReleaseEnvelope(voice.ampEnv);
+}
+
 VoiceControl TickVoiceControl(SynthVoice& voice, int slot, const Patch& patch,
                               const ControlValues& c, double m, double osr, double polyGain,
                               VoiceControlCache& cache) {

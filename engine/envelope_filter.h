@@ -15,6 +15,13 @@ void SetEnvelopeTimes(Envelope& envelope, double attackSeconds, double decaySeco
                       double sustainLevel, double releaseSeconds, double sampleRate, bool periodic);
 // Advances one host sample; returns the new level.
 double TickEnvelope(Envelope& envelope);
+// The start of every rendered stretch: a slot in use takes the patch's envelope times; a slot
+// above the voices in use that still holds a gate or has not reached release fades out in
+// 20 ms (after "Poly Voices" is lowered or poly mode is left).
+void SetVoiceEnvelopes(SynthVoice& voice, const Patch& patch, const ControlValues& controls,
+                       double sampleRate);
+void ReleaseUnusedSlot(SynthVoice& voice, const Patch& patch, const ControlValues& controls,
+                       double sampleRate);
 // Attack rises from the current level; release leaves an idle envelope idle.
 inline void AttackEnvelope(Envelope& envelope) {
   envelope.stage = kStageAttack;

@@ -63,13 +63,30 @@ HWY_INLINE V TanhPolynomial(D d, V a) {
   return hn::Add(a, hn::Mul(a, hn::Mul(u, p)));
 }
 
-// Splits v into a high half of 26 bits and the exact rest (Veltkamp), for exact products
-// without a fused multiply-add.
+// Splits v into a high half of 26 bits and the exact rest (Veltkamp).
 template <class D, class V = hn::Vec<D>>
 HWY_INLINE void Split(D d, V v, V& hi, V& lo) {
   const V c = hn::Mul(hn::Set(d, 134217729.0), v);  // 2^27 + 1
   hi = hn::Sub(c, hn::Sub(c, v));
   lo = hn::Sub(v, hi);
+}
+
+// a x b - product exactly, for product = a x b rounded: one fused multiply-subtract where the
+// target has it, else Dekker's sum of the halves' products. Both give the same exact value,
+// so every target computes the same result.
+template <class D, class V = hn::Vec<D>>
+HWY_INLINE V ProductError(D d, V a, V b, V product) {
+#if HWY_NATIVE_FMA
+  (void)d;
+  return hn::MulSub(a, b, product);
+#else
+  V aHi, aLo, bHi, bLo;
+  Split(d, a, aHi, aLo);
+  Split(d, b, bHi, bLo);
+  return hn::Add(
+      hn::Add(hn::Add(hn::Sub(hn::Mul(aHi, bHi), product), hn::Mul(aHi, bLo)), hn::Mul(aLo, bHi)),
+      hn::Mul(aLo, bLo));
+#endif
 }
 
 // tanh(a) for a in [0.55, 20]: 1 - 2 / (e^2a + 1) with e^2a, the sum and the quotient each
@@ -107,13 +124,8 @@ HWY_INLINE V TanhExponential(D d, V a) {
   // q = 2 / den: qHi rounded, qLo from the exact residual 2 - qHi denHi.
   const V two = hn::Set(d, 2.0);
   const V qHi = hn::Div(two, denHi);
-  V aHi, aLo, bHi, bLo;
-  Split(d, qHi, aHi, aLo);
-  Split(d, denHi, bHi, bLo);
   const V product = hn::Mul(qHi, denHi);
-  const V productErr = hn::Add(
-      hn::Add(hn::Add(hn::Sub(hn::Mul(aHi, bHi), product), hn::Mul(aHi, bLo)), hn::Mul(aLo, bHi)),
-      hn::Mul(aLo, bLo));
+  const V productErr = ProductError(d, qHi, denHi, product);
   const V residual =
       hn::Sub(hn::Sub(hn::Sub(two, product), productErr), hn::Mul(qHi, denLo));
   // residual / denHi; 1 / denHi is qHi / 2 to within an ulp, plenty for the low part.
@@ -135,13 +147,8 @@ HWY_INLINE V Exp2(D d, V x) {
   const V f = hn::Sub(x, k);  // exact
   const V ln2 = hn::Set(d, 0.6931471805599453);
   const V tHi = hn::Mul(f, ln2);
-  V fHi, fLo, lHi, lLo;
-  Split(d, f, fHi, fLo);
-  Split(d, ln2, lHi, lLo);
-  const V productErr = hn::Add(
-      hn::Add(hn::Add(hn::Sub(hn::Mul(fHi, lHi), tHi), hn::Mul(fHi, lLo)), hn::Mul(fLo, lHi)),
-      hn::Mul(fLo, lLo));
-  const V tLo = hn::Add(productErr, hn::Mul(f, hn::Set(d, 2.3190468138462996e-17)));
+  const V tLo =
+      hn::Add(ProductError(d, f, ln2, tHi), hn::Mul(f, hn::Set(d, 2.3190468138462996e-17)));
   const V t2 = hn::Mul(tHi, tHi);
   const V tail = Estrin<0, 14>(d, tHi, t2, kExpTail);
   const V em1 = hn::Add(tHi, hn::Mul(t2, hn::Add(hn::Set(d, 0.5), hn::Mul(tHi, tail))));

@@ -2,24 +2,15 @@
 #include "engine/oversampling.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
 
 namespace ostrel {
 
 namespace {
-
 constexpr int kHalfbandCentre = 23;
-constexpr double kClipKnee = 0.7;
-
-double SoftClip(double v) {
-  const double magnitude = std::abs(v);
-  if (magnitude <= kClipKnee) return v;
-  const double range = 1.0 - kClipKnee;
-  const double bent = kClipKnee + range * std::tanh((magnitude - kClipKnee) / range);
-  return v < 0.0 ? -bent : bent;
-}
-
 }  // namespace
 
 void UpdateOversampling(SynthEngine& engine) {
@@ -113,33 +104,6 @@ void DecimatePairs(HalfbandDecimator& dec, const double* in, double* out) {
   for (int c = 0; c < kPairs; ++c) out[c] = sums[c] + dec.taps[kHalfbandCentre] * centre[c];
 }
 
-// The instrument's own sound, before decimation and level, one host sample late.
-void UpdateExternalFeedback(SynthEngine& engine, double x) {
-  const double y = x - engine.feedbackDcPrevIn + engine.dcBlockerCoef * engine.feedbackDcOut;
-  engine.feedbackDcPrevIn = x;
-  engine.feedbackDcOut = y;
-  // tanh(+-0) is +-0: a settled blocker skips the call.
-  engine.externalFeedback = y == 0.0 ? 0.4 * y : std::tanh(0.4 * y);
-}
-
-// Low-pass and DC blockers of one decimated host sample.
-void RunOutputFilters(SynthEngine& engine, double l, double r, double& left, double& right) {
-  engine.outputLowpassLeft += (l - engine.outputLowpassLeft) * engine.outputLowpassCoef;
-  engine.outputLowpassRight += (r - engine.outputLowpassRight) * engine.outputLowpassCoef;
-
-  const double yl = engine.outputLowpassLeft - engine.outputDcLeftPrevIn +
-                    engine.dcBlockerCoef * engine.outputDcLeftOut;
-  engine.outputDcLeftPrevIn = engine.outputLowpassLeft;
-  engine.outputDcLeftOut = yl;
-  const double yr = engine.outputLowpassRight - engine.outputDcRightPrevIn +
-                    engine.dcBlockerCoef * engine.outputDcRightOut;
-  engine.outputDcRightPrevIn = engine.outputLowpassRight;
-  engine.outputDcRightOut = yr;
-
-  left = yl;
-  right = yr;
-}
-
 // Write index after `calls` more decimations of two samples each.
 int32_t AdvancedWriteIndex(int32_t index, int64_t calls) {
   const int64_t moved = (index - 2 * (calls % kHalfbandTaps)) % kHalfbandTaps;
@@ -172,10 +136,6 @@ void FinishHostSampleBeforeLevel(SynthEngine& engine, double& left, double& righ
   RunOutputFilters(engine, l, r, left, right);
 }
 
-double OutputLevelSample(double beforeLevel, double gain) {
-  return SoftClip(beforeLevel * gain * 0.8);
-}
-
 void FinishHostSample(SynthEngine& engine, double& left, double& right) {
   double yl;
   double yr;
@@ -185,20 +145,14 @@ void FinishHostSample(SynthEngine& engine, double& left, double& right) {
 }
 
 bool DecimationIsSilent(const SynthEngine& engine) {
-  for (double v : engine.frame) {
-    if (v != 0.0) return false;
-  }
+  // Any bit but the sign is a value other than 0; the second copy of each ring repeats the
+  // first, so the first half of it is enough.
+  uint64_t bits = 0;
+  for (double v : engine.frame) bits |= std::bit_cast<uint64_t>(v) << 1;
   for (const HalfbandDecimator& decimator : engine.decimators) {
-    for (double v : decimator.ring) {
-      if (v != 0.0) return false;
-    }
+    for (int i = 0; i < kHalfbandTaps; ++i) bits |= std::bit_cast<uint64_t>(decimator.ring[i]) << 1;
   }
-  return true;
-}
-
-void FinishSilentHostSampleBeforeLevel(SynthEngine& engine, double& left, double& right) {
-  UpdateExternalFeedback(engine, 0.0);
-  RunOutputFilters(engine, 0.0, 0.0, left, right);
+  return bits == 0;
 }
 
 void AdvanceSilentDecimators(SynthEngine& engine, int32_t hostSamples) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 
 #include "engine/synth_engine.h"
 
@@ -27,16 +28,62 @@ void FinishHostSample(SynthEngine& engine, double& left, double& right);
 // FinishHostSample up to the level: the DC-blocked samples that the level and the soft clip
 // take. Nothing before the level depends on it (the external feedback is taken earlier).
 void FinishHostSampleBeforeLevel(SynthEngine& engine, double& left, double& right);
-// The level and the soft clip on one such sample; gain is the smoothed output gain.
-double OutputLevelSample(double beforeLevel, double gain);
 
 // The frame and every decimator ring hold only zeros: while nothing is added, every decimated
 // sample is exactly 0 and the rings stay as they are.
 bool DecimationIsSilent(const SynthEngine& engine);
-// FinishHostSampleBeforeLevel while DecimationIsSilent and no voice sounds: the same feedback
-// and output filters on the exact zeros the decimators would give, without running them.
-void FinishSilentHostSampleBeforeLevel(SynthEngine& engine, double& left, double& right);
 // Moves the write indices as that many host samples of decimation would have.
 void AdvanceSilentDecimators(SynthEngine& engine, int32_t hostSamples);
+
+
+// The output stage's steps, inline: a silent engine runs them alone once per host sample.
+inline constexpr double kClipKnee = 0.7;
+
+inline double SoftClip(double v) {
+  const double magnitude = std::abs(v);
+  if (magnitude <= kClipKnee) return v;
+  const double range = 1.0 - kClipKnee;
+  const double bent = kClipKnee + range * std::tanh((magnitude - kClipKnee) / range);
+  return v < 0.0 ? -bent : bent;
+}
+
+// The level and the soft clip on one such sample; gain is the smoothed output gain.
+inline double OutputLevelSample(double beforeLevel, double gain) {
+  return SoftClip(beforeLevel * gain * 0.8);
+}
+
+// The instrument's own sound, before decimation and level, one host sample late.
+inline void UpdateExternalFeedback(SynthEngine& engine, double x) {
+  const double y = x - engine.feedbackDcPrevIn + engine.dcBlockerCoef * engine.feedbackDcOut;
+  engine.feedbackDcPrevIn = x;
+  engine.feedbackDcOut = y;
+  // tanh(+-0) is +-0: a settled blocker skips the call.
+  engine.externalFeedback = y == 0.0 ? 0.4 * y : std::tanh(0.4 * y);
+}
+
+// Low-pass and DC blockers of one decimated host sample.
+inline void RunOutputFilters(SynthEngine& engine, double l, double r, double& left, double& right) {
+  engine.outputLowpassLeft += (l - engine.outputLowpassLeft) * engine.outputLowpassCoef;
+  engine.outputLowpassRight += (r - engine.outputLowpassRight) * engine.outputLowpassCoef;
+
+  const double yl = engine.outputLowpassLeft - engine.outputDcLeftPrevIn +
+                    engine.dcBlockerCoef * engine.outputDcLeftOut;
+  engine.outputDcLeftPrevIn = engine.outputLowpassLeft;
+  engine.outputDcLeftOut = yl;
+  const double yr = engine.outputLowpassRight - engine.outputDcRightPrevIn +
+                    engine.dcBlockerCoef * engine.outputDcRightOut;
+  engine.outputDcRightPrevIn = engine.outputLowpassRight;
+  engine.outputDcRightOut = yr;
+
+  left = yl;
+  right = yr;
+}
+
+// FinishHostSampleBeforeLevel while DecimationIsSilent and no voice sounds: the same feedback
+// and output filters on the exact zeros the decimators would give, without running them.
+inline void FinishSilentHostSampleBeforeLevel(SynthEngine& engine, double& left, double& right) {
+  UpdateExternalFeedback(engine, 0.0);
+  RunOutputFilters(engine, 0.0, 0.0, left, right);
+}
 
 }  // namespace ostrel

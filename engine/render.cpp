@@ -23,31 +23,6 @@ namespace ostrel {
 
 namespace {
 
-constexpr double kFastReleaseSeconds = 0.02;
-
-void SetVoiceEnvelopes(SynthVoice& voice, const Patch& p, const ControlValues& c, double sr) {
-  SetEnvelopeTimes(voice.filterEnv, c.attackSecondsVcf, c.decaySecondsVcf, p.vcfSustain,
-                   c.releaseSecondsVcf, sr, p.vcfEnvMode == 1);
-  SetEnvelopeTimes(voice.ampEnv, c.attackSecondsVca, c.decaySecondsVca, p.vcaSustain,
-                   c.releaseSecondsVca, sr, p.vcaEnvMode == 1);
-}
-
-// Slots above the voices in use fade out quickly once poly voices are lowered or poly is left.
-void ReleaseUnusedSlot(SynthVoice& voice, const Patch& p, const ControlValues& c, double sr) {
-  const int32_t stage = voice.ampEnv.stage;
-  if (!voice.gate && stage != kStageAttack && stage != kStageDecay && stage != kStageSustain) {
-    return;
-  }
-  voice.gate = false;
-  voice.key = -1;
-  SetEnvelopeTimes(voice.filterEnv, c.attackSecondsVcf, c.decaySecondsVcf, p.vcfSustain,
-                   kFastReleaseSeconds, sr, false);
-  SetEnvelopeTimes(voice.ampEnv, c.attackSecondsVca, c.decaySecondsVca, p.vcaSustain,
-                   kFastReleaseSeconds, sr, false);
-  ReleaseEnvelope(voice.filterEnv);
-  ReleaseEnvelope(voice.ampEnv);
-}
-
 // What holds for a whole stretch.
 struct Stretch {
   const Patch* patch;
@@ -138,14 +113,8 @@ bool AnySounding(const SynthEngine& engine) {
 void RenderSamples(SynthEngine& engine, double* const* outputs, int32_t channels, int32_t n,
                    bool beforeLevel) {
   const double sr = engine.sampleRate;
-  const double w = WarmFactor(engine.patch, engine.warmupClockSeconds);
-  if (n > 0) engine.warmupClockSeconds += n / sr;
-  const ControlValues c = DeriveControls(engine, w);
+  const ControlValues c = StartStretch(engine, n);
   const Patch& p = engine.patch;
-  const int32_t inUse = c.voicesInUse;
-
-  for (int32_t s = 0; s < inUse; ++s) SetVoiceEnvelopes(engine.voices[s], p, c, sr);
-  for (int32_t s = inUse; s < kVoiceCount; ++s) ReleaseUnusedSlot(engine.voices[s], p, c, sr);
 
   double* out0 = outputs != nullptr && channels >= 1 ? outputs[0] : nullptr;
   double* out1 = outputs != nullptr && channels >= 2 ? outputs[1] : nullptr;
@@ -234,6 +203,19 @@ void RenderSamples(SynthEngine& engine, double* const* outputs, int32_t channels
 }
 
 }  // namespace
+
+ControlValues StartStretch(SynthEngine& engine, int32_t n) {
+  const double sr = engine.sampleRate;
+  const double w = WarmFactor(engine.patch, engine.warmupClockSeconds);
+  if (n > 0) engine.warmupClockSeconds += n / sr;
+  const ControlValues c = DeriveControls(engine, w);
+  const Patch& p = engine.patch;
+  for (int32_t s = 0; s < c.voicesInUse; ++s) SetVoiceEnvelopes(engine.voices[s], p, c, sr);
+  for (int32_t s = c.voicesInUse; s < kVoiceCount; ++s) {
+    ReleaseUnusedSlot(engine.voices[s], p, c, sr);
+  }
+  return c;
+}
 
 void RenderBlock(SynthEngine& engine, double* const* outputs, int32_t channels, int32_t n) {
   RenderSamples(engine, outputs, channels, n, false);

@@ -256,6 +256,20 @@ void Frequencies(VoiceLanes& lanes, double osr) {
   }
 }
 
+// f on count values, a vector at a time (the accuracy tests' entry).
+template <class Function>
+void ApplyToArray(const double* in, double* out, int32_t count, Function f) {
+  const D d;
+  const size_t n = hn::Lanes(d);
+  alignas(64) double buffer[hn::MaxLanes(D())] = {};
+  for (int32_t i = 0; i < count; i += static_cast<int32_t>(n)) {
+    const size_t take = std::min(n, static_cast<size_t>(count - i));
+    std::copy(in + i, in + i + take, buffer);
+    hn::Store(f(d, hn::Load(d, buffer)), d, buffer);
+    std::copy(buffer, buffer + take, out + i);
+  }
+}
+
 }  // namespace
 
 void FrequenciesVector(VoiceLanes& lanes, double osr) {
@@ -265,15 +279,7 @@ void FrequenciesLibrary(VoiceLanes& lanes, double osr) {
   Frequencies<true>(lanes, osr);
 }
 void Exp2Array(const double* in, double* out, int32_t count) {
-  const D d;
-  const size_t n = hn::Lanes(d);
-  alignas(64) double buffer[hn::MaxLanes(D())] = {};
-  for (int32_t i = 0; i < count; i += static_cast<int32_t>(n)) {
-    const size_t take = std::min(n, static_cast<size_t>(count - i));
-    std::copy(in + i, in + i + take, buffer);
-    hn::Store(Exp2(d, hn::Load(d, buffer)), d, buffer);
-    std::copy(buffer, buffer + take, out + i);
-  }
+  ApplyToArray(in, out, count, [](D d, V x) { return Exp2(d, x); });
 }
 
 void RenderLanesVector(VoiceLanes& lanes, const LaneShared& shared) {
@@ -283,15 +289,7 @@ void RenderLanesLibrary(VoiceLanes& lanes, const LaneShared& shared) {
   RenderLanes<true>(lanes, shared);
 }
 void TanhArray(const double* in, double* out, int32_t count) {
-  const D d;
-  const size_t n = hn::Lanes(d);
-  alignas(64) double buffer[hn::MaxLanes(D())] = {};
-  for (int32_t i = 0; i < count; i += static_cast<int32_t>(n)) {
-    const size_t take = std::min(n, static_cast<size_t>(count - i));
-    std::copy(in + i, in + i + take, buffer);
-    hn::Store(Tanh(d, hn::Load(d, buffer)), d, buffer);
-    std::copy(buffer, buffer + take, out + i);
-  }
+  ApplyToArray(in, out, count, [](D d, V x) { return Tanh(d, x); });
 }
 
 }  // namespace ostrel::HWY_NAMESPACE

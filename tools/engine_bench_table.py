@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Turns bench_engine's JSON into the README's table: the engine's real-time factor and
 nanoseconds per voice per host sample, with the speed-up against the reference engine measured
-in the same run.
+in the same run. With repetitions, each cell takes its fastest run (the one least disturbed by
+other work on the machine).
 
-    build/release/bench/bench_engine --benchmark_format=json | tools/engine_bench_table.py
+    build/release/bench/bench_engine --benchmark_repetitions=5 --benchmark_format=json \
+        | tools/engine_bench_table.py
 """
 import json
 import sys
@@ -13,16 +15,18 @@ def main():
     runs = json.load(sys.stdin)["benchmarks"]
     cells = {}
     for run in runs:
-        if run.get("error_occurred"):
+        if run.get("error_occurred") or run.get("run_type") == "aggregate":
             continue
-        *cell, engine = run["name"].split("/")
-        cells.setdefault(tuple(cell), {})[engine] = run
+        *cell, engine = run.get("run_name", run["name"]).split("/")
+        pair = cells.setdefault(tuple(cell), {})
+        if engine not in pair or run["cpu_time"] < pair[engine]["cpu_time"]:
+            pair[engine] = run
 
     def speed_up(cell):
         pair = cells.get(cell, {})
         if "fast" not in pair or "reference" not in pair:
             return None
-        return pair["fast"], pair["reference"]["real_time"] / pair["fast"]["real_time"]
+        return pair["fast"], pair["reference"]["cpu_time"] / pair["fast"]["cpu_time"]
 
     print("| patch | oversampling | block | 1 voice | 2 voices | 4 voices | 8 voices |")
     print("|---|---|---|---|---|---|---|")

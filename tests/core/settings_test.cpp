@@ -227,7 +227,8 @@ TEST_F(SettingsTest, LongProfilesWriteOnlyInsideTheirFolderOrNowhere) {
     std::string folder = root.string();
     while (folder.size() < length) {
       const size_t part = std::min<size_t>(200, length - folder.size() - 1);
-      folder += "/" + std::string(std::max<size_t>(part, 1), 'p');
+      folder += '/';  // appended, not "/" + string, which GCC 12 at -O3 misreads as an overlap
+      folder.append(std::max<size_t>(part, 1), 'p');
     }
     ASSERT_EQ(folder.size(), length);
     ASSERT_TRUE(fs::create_directories(folder));

@@ -78,6 +78,18 @@ void Button(Display* d, EditorSession& s, bool down) {
   s.Loop().RunFor(0.05);
 }
 
+// Presses and releases a key (with Ctrl held when asked) and lets the loop run.
+void TypeKey(Display* d, EditorSession& s, KeySym sym, bool ctrl) {
+  const KeyCode ctrlCode = XKeysymToKeycode(d, XK_Control_L);
+  const KeyCode code = XKeysymToKeycode(d, sym);
+  if (ctrl) XTestFakeKeyEvent(d, ctrlCode, True, CurrentTime);
+  XTestFakeKeyEvent(d, code, True, CurrentTime);
+  XTestFakeKeyEvent(d, code, False, CurrentTime);
+  if (ctrl) XTestFakeKeyEvent(d, ctrlCode, False, CurrentTime);
+  XFlush(d);
+  s.Loop().RunFor(0.1);
+}
+
 class EditorInXvfb : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -199,6 +211,75 @@ TEST_F(EditorInXvfb, DraggingTheResizeHandleAsksTheHostToResize) {
   int w = 0, h = 0;
   ASSERT_TRUE(session_->Window().Grab(shot, w, h));
   EXPECT_EQ(w, 1116);
+}
+
+// Where the settings menu puts the Size item and the size item `index` at 100 %, found on the same
+// layout off-screen.
+void SizeMenuCells(int index, iplug::igraphics::IRECT& size, iplug::igraphics::IRECT& item) {
+  PanelEditor offscreen;
+  offscreen.H().Click(1240, 30);
+  auto& m = offscreen.G().PopupMenuControl();
+  size = m.CellRect(0, 0);
+  offscreen.H().Move(size.MW(), size.MH());
+  item = m.CellRect(1, index);
+}
+
+TEST_F(EditorInXvfb, TheSizeMenuResizesTheHostWindowWhileTheHostCallsBack) {
+  iplug::igraphics::IRECT size, item150, item100;
+  SizeMenuCells(3, size, item150);
+  SizeMenuCells(1, size, item100);
+  ASSERT_FALSE(item150.Empty());
+  session_->Loop().RunFor(0.2);
+  const auto choose = [&](const iplug::igraphics::IRECT& item, float scale) {
+    const auto px = [scale](float units) { return static_cast<int>(units * scale); };
+    PointerTo(px(1240), px(30));
+    Button(true);
+    Button(false);
+    session_->Loop().RunFor(0.1);
+    PointerTo(px(size.MW()), px(size.MH()));
+    session_->Loop().RunFor(0.1);
+    PointerTo(px(item.MW()), px(item.MH()));
+    session_->Loop().RunFor(0.1);
+    Button(true);
+    Button(false);
+    session_->Loop().RunFor(0.3);
+  };
+  choose(item150, 1.f);
+  const auto& requests = session_->ResizeRequests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(requests.back().getWidth(), 2232);
+  EXPECT_EQ(requests.back().getHeight(), 1020);
+  EXPECT_EQ(session_->Window().Width(), 2232);
+  XWindowAttributes a{};
+  ASSERT_TRUE(XGetWindowAttributes(test_, EditorWindow(), &a));
+  EXPECT_EQ(a.width, 2232) << "the editor's own window follows the host's";
+  EXPECT_EQ(a.height, 1020);
+  // And back, which also leaves the saved size at 100 % for the tests after this one.
+  const size_t before = requests.size();
+  choose(item100, 1.5f);
+  ASSERT_GT(requests.size(), before);
+  EXPECT_EQ(requests.back().getWidth(), 1488);
+  EXPECT_EQ(session_->Window().Width(), 1488);
+}
+
+TEST_F(EditorInXvfb, PowerKeyWorksWithThePointerOutsideTheEditor) {
+  session_->Loop().RunFor(0.2);
+  // A click on the free part of the head strip, under the product name, gives the editor the
+  // keyboard.
+  PointerTo(300, 50);
+  Button(true);
+  Button(false);
+  PointerTo(1700, 900);
+  const auto powerValues = [&] {
+    std::vector<double> values;
+    for (const auto& c : instance_->Handler().calls)
+      if (c.what == "perform" && c.id == kPowerOff) values.push_back(c.value);
+    return values;
+  };
+  instance_->Handler().calls.clear();
+  TypeKey(test_, *session_, XK_b, false);
+  TypeKey(test_, *session_, XK_b, false);
+  EXPECT_EQ(powerValues(), (std::vector<double>{1.0, 0.0}));
 }
 
 TEST_F(EditorInXvfb, PanelControlsChangeTheirParametersAtTheHost) {
@@ -509,16 +590,7 @@ class TestLayoutInXvfb : public ::testing::Test {
     if (!session_->Window().Grab(shot, w, h) || x >= w || y >= h) return 0;
     return shot[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
   }
-  void Key(KeySym sym, bool ctrl) {
-    const KeyCode ctrlCode = XKeysymToKeycode(test_, XK_Control_L);
-    const KeyCode code = XKeysymToKeycode(test_, sym);
-    if (ctrl) XTestFakeKeyEvent(test_, ctrlCode, True, CurrentTime);
-    XTestFakeKeyEvent(test_, code, True, CurrentTime);
-    XTestFakeKeyEvent(test_, code, False, CurrentTime);
-    if (ctrl) XTestFakeKeyEvent(test_, ctrlCode, False, CurrentTime);
-    XFlush(test_);
-    session_->Loop().RunFor(0.1);
-  }
+  void Key(KeySym sym, bool ctrl) { TypeKey(test_, *session_, sym, ctrl); }
 
   RecordingDelegate delegate_;
   iplug::igraphics::IControl* toggle_ = nullptr;

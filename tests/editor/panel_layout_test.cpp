@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -126,6 +127,57 @@ TEST_F(PanelLayout, ArtworkPaintersRunOncePerResizeAndNeverOnHoverDragOrHostChan
   e.H().Move(20, 20);
   e.H().Frames(2);
   EXPECT_EQ(runs, 1);
+}
+
+// The glyph ids of `text` in the panel face.
+std::vector<unsigned long> PanelGlyphs(const char* text) {
+  iplug::igraphics::ICanvas c(400, 100, 1);
+  EXPECT_TRUE(c.RegisterFont("OstrelPanel-Regular", "OstrelPanel-Regular.ttf"));
+  auto backend = std::make_unique<iplug::igraphics::RecordingBackend>();
+  auto* rec = backend.get();
+  c.SetBackend(std::move(backend));
+  DrawPanelText(c, text, 200, 50, 9.6f, kTextCentredOnAnchor, LetteringColor, false);
+  std::vector<unsigned long> ids;
+  for (const auto& r : rec->records)
+    for (const auto& glyph : r.glyphs) ids.push_back(glyph.index);
+  return ids;
+}
+
+TEST_F(PanelLayout, EveryPanelTextFollowsTheLettering) {
+  const struct {
+    const char* cyrillic;
+    const char* latin;
+  } words[] = {{"ФИЛЬТР", "FILTER"},
+               {"ГРОМКОСТЬ", "VOLUME"},
+               {"МИН.", "MIN"},
+               {"СЕТЬ", "POWER"},
+               {"ПФ", "BP"},
+               {"1-ГОЛ.", "1-VOICE"},
+               {"ОГИБАЮЩЕЙ", "MODE"},
+               {"РЕЖИМ", "SHAPE"},
+               {"ГЕНЕРАТОР II", "VCO II FM"}};
+  for (bool latin : {false, true}) {
+    SCOPED_TRACE(latin ? "latin" : "cyrillic");
+    PanelEditor e({1.f, false, latin});
+    auto backend = std::make_unique<iplug::igraphics::RecordingBackend>();
+    auto* rec = backend.get();
+    e.G().SetBackend(std::move(backend));
+    e.H().Frames(1);  // the panel's layer is drawn with the first frame
+    std::vector<std::vector<unsigned long>> runs;
+    for (const auto& r : rec->records) {
+      if (r.kind != iplug::igraphics::DrawRecord::Kind::Glyphs) continue;
+      runs.emplace_back();
+      for (const auto& glyph : r.glyphs) runs.back().push_back(glyph.index);
+    }
+    e.G().SetBackend(nullptr);
+    auto drawn = [&](const char* text) {
+      return std::find(runs.begin(), runs.end(), PanelGlyphs(text)) != runs.end();
+    };
+    for (const auto& w : words) {
+      EXPECT_EQ(drawn(w.cyrillic), !latin) << w.cyrillic;
+      EXPECT_EQ(drawn(w.latin), latin) << w.latin;
+    }
+  }
 }
 
 TEST(ReadoutBubble, PlacementKeepsInsideTheEditor) {

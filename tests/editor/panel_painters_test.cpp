@@ -148,6 +148,17 @@ TEST_F(PanelPainters, SmallKnobKeepsTheMinimumLabelSize) {
   for (const DrawRecord* g : scale.Glyphs()) EXPECT_EQ(g->matrix, ref.Glyphs()[0]->matrix);
 }
 
+TEST_F(PanelPainters, WithoutThePanelFaceTheTextsGoAndTheLinesStay) {
+  ICanvas g(600, 400, 1);
+  auto backend = std::make_unique<RecordingBackend>();
+  RecordingBackend* rec = backend.get();
+  g.SetBackend(std::move(backend));
+  DrawKnobScale(g, 200, 200, 15.5f, kScaleMinMax, 1.35f);
+  DrawPanelText(g, "ВЫХОД", 100, 100, 9.6f, kTextCentredOnAnchor, LetteringColor, false);
+  EXPECT_EQ(rec->ByCall("StrokeLine").size(), 11u);
+  for (const DrawRecord& r : rec->records) EXPECT_NE(r.kind, DrawRecord::Kind::Glyphs);
+}
+
 TEST_F(PanelPainters, AngleScaleTicksTurnHorizontalAtTwelveDegrees) {
   struct Case {
     float angle;

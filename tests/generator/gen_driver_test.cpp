@@ -16,6 +16,7 @@
 #include "generator/audition.h"
 #include "generator/generate_patch.h"
 #include "tests/messages/message_fixture.h"
+#include "tests/support/gen_wait.h"
 
 namespace ostrel::test {
 namespace {
@@ -66,7 +67,7 @@ class GenDriver : public MessageTest {
   }
   // Idle ticks until the result is applied (the worker takes well under a second).
   void TickUntilIdle(Ostrel& plug) {
-    for (int i = 0; i < 3000 && plug.GenState.load() != 0; ++i) {
+    for (int i = 0; i < kMaxGenTicks && plug.GenState.load() != 0; ++i) {
       plug.TickIdle();
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -245,7 +246,8 @@ TEST_F(GenDriver, TwoInstancesGenerateAtOnce) {
   ASSERT_TRUE(plug_->SendEditorMessage(MsgGenerate, -1, 4, &bass));
   ASSERT_TRUE(other->SendEditorMessage(MsgGenerate, -1, 4, &lead));
   ASSERT_TRUE(plug_->GenState.load() != 0 && other->GenState.load() != 0);
-  for (int i = 0; i < 3000 && (plug_->GenState.load() != 0 || other->GenState.load() != 0); ++i) {
+  for (int i = 0; i < kMaxGenTicks && (plug_->GenState.load() != 0 || other->GenState.load() != 0);
+       ++i) {
     plug_->TickIdle();
     other->TickIdle();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));

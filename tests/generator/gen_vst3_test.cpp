@@ -16,6 +16,7 @@
 #include "generator/generate_patch.h"
 #include "module/plugin_entry.h"
 #include "tests/support/fake_run_loop.h"
+#include "tests/support/gen_wait.h"
 #include "tests/support/scratch_profile.h"
 #include "tools/host/plugin_host.h"
 
@@ -84,7 +85,7 @@ TEST(GenThroughVst3, BassArrivesNamedLevelMatchedAndUndoable) {
   auto& plug = *dynamic_cast<Ostrel*>(inst->Component());
   const int32_t bass = 0;
   ASSERT_TRUE(plug.SendEditorMessage(MsgGenerate, -1, sizeof bass, &bass));
-  for (int i = 0; i < 3000 && plug.GenState.load() != 0; ++i) {
+  for (int i = 0; i < kMaxGenTicks && plug.GenState.load() != 0; ++i) {
     handler.loop.Fire();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }

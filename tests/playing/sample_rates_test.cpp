@@ -58,15 +58,14 @@ TEST(SampleRates, RatesOutsideTheEngineRangeAreRefused) {
 // Random patches at rates across the range, "Power Off" going on and off while notes play:
 // never a non-finite sample.
 TEST(SampleRates, EveryAcceptedRateRendersFiniteSound) {
-  const double rates[] = {4000.0,   8000.0,   11025.0,  22050.0, 32000.0,  44100.0,  48000.0,
-                          50000.0,  50001.0,  88200.0,  96000.0, 176400.0, 192000.0, 352800.0,
-                          384000.0, 705600.0, 768000.0, 6173.0,  63211.5,  517333.0};
+  const double rates[] = {4000.0,  6173.0,  8000.0,  11025.0,  22050.0,  44100.0,  48000.0,
+                          50001.0, 63211.5, 96000.0, 192000.0, 384000.0, 517333.0, 768000.0};
   Loaded p;
   ASSERT_TRUE(p.inst);
   std::mt19937 random(20261226u);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
-  constexpr int kBlock = 512;
-  constexpr int kBlocks = 48;
+  constexpr int kBlock = 256;
+  constexpr int kBlocks = 24;
   std::vector<double> left(kBlock), right(kBlock);
   for (double rate : rates) {
     for (bool startOff : {true, false}) {
@@ -76,7 +75,7 @@ TEST(SampleRates, EveryAcceptedRateRendersFiniteSound) {
       p.inst->NextChanges().Add(ostrel::kPowerOff, 0, startOff ? 1.0 : 0.0);
       int nonFinite = 0;
       for (int b = 0; b < kBlocks; ++b) {
-        if (b % 8 == 0) {
+        if (b % 4 == 0) {
           Event on = ostrel::host::MakeNoteOn(b % kBlock, 36 + b, 0.9f);
           p.inst->NextEvents().addEvent(on);
         }

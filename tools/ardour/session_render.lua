@@ -7,6 +7,8 @@
 --   OSTREL_LUA_DIR       session folder ("create" needs a path that does not exist yet)
 --   OSTREL_LUA_PLUGIN    instrument name or URI ("Ostrel")
 --   OSTREL_LUA_TYPE      "VST3" or "LV2"
+--   OSTREL_LUA_TIMING    optional "1": print "OSTREL-LUA-COST <cpu s>" for the first export
+--                        (the process's CPU time across its threads, Ardour's own included)
 --   OSTREL_LUA_NOTES     "pitch:startBeat:lengthBeats,..." from the session start
 --   OSTREL_LUA_BEATS     length of every export in beats (120 bpm: a beat is 0.5 s)
 --   OSTREL_LUA_SETUP     optional "Name=value;Name=value": parameters set before recording
@@ -31,6 +33,7 @@ end
 local mode = os.getenv("OSTREL_LUA_MODE") or "create"
 local dir = os.getenv("OSTREL_LUA_DIR") or fail("OSTREL_LUA_DIR not set")
 local plugin_name = os.getenv("OSTREL_LUA_PLUGIN") or fail("OSTREL_LUA_PLUGIN not set")
+local timing = os.getenv("OSTREL_LUA_TIMING") == "1"
 local plugin_type = os.getenv("OSTREL_LUA_TYPE") or "VST3"
 local total_beats = tonumber(os.getenv("OSTREL_LUA_BEATS") or "8")
 local param_text = os.getenv("OSTREL_LUA_PARAM") or ""
@@ -215,7 +218,9 @@ if mode == "create" then
   end
 
   set_notes(record_seed_region(track), os.getenv("OSTREL_LUA_NOTES") or fail("OSTREL_LUA_NOTES not set"))
+  local cpu_before = os.clock()
   export("default")
+  if timing then print(string.format("OSTREL-LUA-COST %.4f", os.clock() - cpu_before)) end
 
   if param_name then
     local before, now = set_param(instrument(), param_name, param_value)

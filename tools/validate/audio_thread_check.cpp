@@ -74,6 +74,17 @@ void CheckAudioThread(const Options& options, Tally& tally) {
   Loaded loaded;
   if (!loaded.Load(options, tally, 48000.0, kBlock)) return;
   host::HostInstance& inst = *loaded.inst;
+  // And inside the module: a state save allocates its chunk there.
+  host::MemoryStream saved;
+  probe.arm(1);
+  inst.Component()->getState(&saved);
+  probe.arm(0);
+  const OstrelProbeCounts module = probe.counts(1);
+  tally.Add("control heap calls in the module", static_cast<int64_t>(module.heapCalls));
+  if (module.heapCalls == 0) {
+    tally.Fail("the module's own allocations were not counted: the probe is blind to it");
+    return;
+  }
   Random random(options.seed + 3);
   const std::vector<ParamID> ids = ParamIds(inst);
   // The host's objects are filled before the block and read inside it; the queues keep their

@@ -49,11 +49,11 @@ static void* Next(void** slot, const char* name) {
   return fn;
 }
 
-#define NEXT(name)                         \
-  static void* slot_##name;                \
-  __typeof__(&name) real_##name;           \
-  {                                        \
-    void* fn_ = Next(&slot_##name, #name); \
+#define NEXT(name)                          \
+  static void* slot_##name;                 \
+  __typeof__(&name) real_##name;            \
+  {                                         \
+    void* fn_ = Next(&slot_##name, #name);  \
     memcpy(&real_##name, &fn_, sizeof fn_); \
   }
 
@@ -110,24 +110,45 @@ void* pvalloc(size_t size) {
 
 /* ---- locks and waits ---- */
 
-#define LOCK1(ret, name, t1)            \
-  ret name(t1 a) {                      \
-    Count(&counts.lockCalls);           \
-    NEXT(name)             \
-    return real_##name(a);              \
+/* One pass-through wrapper of 1 to 6 arguments, counted in `counter`. */
+#define WRAP1(counter, ret, name, t1) \
+  ret name(t1 a) {                    \
+    Count(&counts.counter);           \
+    NEXT(name)                        \
+    return real_##name(a);            \
   }
-#define LOCK2(ret, name, t1, t2)        \
-  ret name(t1 a, t2 b) {                \
-    Count(&counts.lockCalls);           \
-    NEXT(name)         \
-    return real_##name(a, b);           \
+#define WRAP2(counter, ret, name, t1, t2) \
+  ret name(t1 a, t2 b) {                  \
+    Count(&counts.counter);               \
+    NEXT(name)                            \
+    return real_##name(a, b);             \
   }
-#define LOCK3(ret, name, t1, t2, t3)    \
-  ret name(t1 a, t2 b, t3 c) {          \
-    Count(&counts.lockCalls);           \
-    NEXT(name)     \
-    return real_##name(a, b, c);        \
+#define WRAP3(counter, ret, name, t1, t2, t3) \
+  ret name(t1 a, t2 b, t3 c) {                \
+    Count(&counts.counter);                   \
+    NEXT(name)                                \
+    return real_##name(a, b, c);              \
   }
+#define WRAP4(counter, ret, name, t1, t2, t3, t4) \
+  ret name(t1 a, t2 b, t3 c, t4 d) {              \
+    Count(&counts.counter);                       \
+    NEXT(name)                                    \
+    return real_##name(a, b, c, d);               \
+  }
+#define WRAP6(counter, ret, name, t1, t2, t3, t4, t5, t6) \
+  ret name(t1 a, t2 b, t3 c, t4 d, t5 e, t6 f) {          \
+    Count(&counts.counter);                               \
+    NEXT(name)                                            \
+    return real_##name(a, b, c, d, e, f);                 \
+  }
+#define LOCK1(...) WRAP1(lockCalls, __VA_ARGS__)
+#define LOCK2(...) WRAP2(lockCalls, __VA_ARGS__)
+#define LOCK3(...) WRAP3(lockCalls, __VA_ARGS__)
+#define SYS1(...) WRAP1(systemCalls, __VA_ARGS__)
+#define SYS2(...) WRAP2(systemCalls, __VA_ARGS__)
+#define SYS3(...) WRAP3(systemCalls, __VA_ARGS__)
+#define SYS4(...) WRAP4(systemCalls, __VA_ARGS__)
+#define SYS6(...) WRAP6(systemCalls, __VA_ARGS__)
 
 LOCK1(int, pthread_mutex_lock, pthread_mutex_t*)
 LOCK1(int, pthread_mutex_trylock, pthread_mutex_t*)
@@ -149,43 +170,6 @@ LOCK1(int, sem_post, sem_t*)
 LOCK2(int, pthread_join, pthread_t, void**)
 
 /* ---- system-call wrappers ---- */
-
-#define SYS1(ret, name, t1)                 \
-  ret name(t1 a) {                          \
-    Count(&counts.systemCalls);             \
-    NEXT(name)                 \
-    return real_##name(a);                  \
-  }
-#define SYS2(ret, name, t1, t2)             \
-  ret name(t1 a, t2 b) {                    \
-    Count(&counts.systemCalls);             \
-    NEXT(name)             \
-    return real_##name(a, b);               \
-  }
-#define SYS3(ret, name, t1, t2, t3)         \
-  ret name(t1 a, t2 b, t3 c) {              \
-    Count(&counts.systemCalls);             \
-    NEXT(name)         \
-    return real_##name(a, b, c);            \
-  }
-#define SYS4(ret, name, t1, t2, t3, t4)     \
-  ret name(t1 a, t2 b, t3 c, t4 d) {        \
-    Count(&counts.systemCalls);             \
-    NEXT(name)     \
-    return real_##name(a, b, c, d);         \
-  }
-#define SYS5(ret, name, t1, t2, t3, t4, t5) \
-  ret name(t1 a, t2 b, t3 c, t4 d, t5 e) {  \
-    Count(&counts.systemCalls);             \
-    NEXT(name) \
-    return real_##name(a, b, c, d, e);      \
-  }
-#define SYS6(ret, name, t1, t2, t3, t4, t5, t6)    \
-  ret name(t1 a, t2 b, t3 c, t4 d, t5 e, t6 f) {   \
-    Count(&counts.systemCalls);                    \
-    NEXT(name)    \
-    return real_##name(a, b, c, d, e, f);          \
-  }
 
 struct pollfd;
 struct stat;

@@ -34,11 +34,13 @@ void Tally::Fail(const std::string& what) {
 std::string Tally::Line(const std::string& check) const {
   if (Skipped()) return "SKIP " + check + ": " + skipped_;
   std::string line = (Failed() ? "FAIL " : "PASS ") + check + ":";
+  if (counts_.empty() && notes_.empty()) line.pop_back();
   for (size_t i = 0; i < counts_.size(); ++i)
     line += (i == 0 ? " " : ", ") + std::to_string(counts_[i].second) + " " + counts_[i].first;
   for (const std::string& note : notes_) line += ", " + note;
   if (Failed()) {
-    line += "; " + std::to_string(failures_) + (failures_ == 1 ? " problem: " : " problems: ");
+    line += (counts_.empty() && notes_.empty() ? ": " : "; ") + std::to_string(failures_) +
+            (failures_ == 1 ? " problem: " : " problems: ");
     for (size_t i = 0; i < problems_.size(); ++i) line += (i == 0 ? "" : " | ") + problems_[i];
   }
   return line;
