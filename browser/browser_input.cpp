@@ -47,12 +47,12 @@ void OstrelBrowser::PressAt(float x, float y, const MouseMods& mods) {
       handled = false;
   }
   if (handled) {
-    MarkDirty(false);
+    RepaintPanel();
     return;
   }
   if (deleteArmed) {
     deleteArmed = false;
-    MarkDirty(false);
+    RepaintPanel();
   }
   if (SidebarColumn().Contains(x, y)) {
     const int entry = EntryAt(y);
@@ -63,7 +63,7 @@ void OstrelBrowser::PressAt(float x, float y, const MouseMods& mods) {
     listScroll = 0;
     selectedRow = 0;
     RebuildRows();
-    MarkDirty(false);
+    RepaintPanel();
   } else if (ListColumn().Contains(x, y)) {
     const int row = RowAt(y);
     if (row >= 0 && row < static_cast<int>(rows.size())) ActivateRow(row, mods.shift || mods.ctrl);
@@ -88,7 +88,7 @@ void OstrelBrowser::HoverAt(float x, float y, const MouseMods&) {
   if (!open) return;
   if (!IsMouseOver()) {
     SetMouseOver(true);
-    MarkDirty(false);
+    RepaintPanel();
   }
   const int row = ListColumn().Contains(x, y) ? RowAt(y) : -1;
   const int entry = SidebarColumn().Contains(x, y) ? EntryAt(y) : -1;
@@ -97,17 +97,17 @@ void OstrelBrowser::HoverAt(float x, float y, const MouseMods&) {
   hoverRow = row;
   hoverEntry = entry;
   hoverButton = button;
-  MarkDirty(false);
+  RepaintPanel();
 }
 
 void OstrelBrowser::Leave() {
   if (IsMouseOver()) {
     SetMouseOver(false);
-    MarkDirty(false);
+    RepaintPanel();
   }
   if (hoverRow >= 0 || hoverEntry >= 0 || hoverButton >= 0) {
     hoverRow = hoverEntry = hoverButton = -1;
-    MarkDirty(false);
+    RepaintPanel();
   }
 }
 
@@ -120,7 +120,7 @@ void OstrelBrowser::WheelAt(float x, float y, const MouseMods&, float delta) {
     listScroll += static_cast<int>(-3.f * delta);
     ClampListScroll();
   }
-  MarkDirty(false);
+  RepaintPanel();
 }
 
 void OstrelBrowser::DragBy(float x, float y, float, float, const MouseMods&) {
@@ -151,7 +151,7 @@ bool OstrelBrowser::AcceptKey(float, float, const iplug::IKeyPress& key) {
       } else {
         CloseBrowser();
       }
-      MarkDirty(false);
+      RepaintPanel();
       return true;
     case iplug::kVK_RETURN:
       if (!saveMode)
@@ -160,11 +160,11 @@ bool OstrelBrowser::AcceptKey(float, float, const iplug::IKeyPress& key) {
         focus = FocusDescription;
       else
         SubmitSaveForm();
-      MarkDirty(false);
+      RepaintPanel();
       return true;
     case iplug::kVK_TAB:
       if (saveMode) focus = focus == FocusName ? FocusDescription : FocusName;
-      MarkDirty(false);
+      RepaintPanel();
       return true;
     case iplug::kVK_BACK:
     case iplug::kVK_DELETE:

@@ -80,7 +80,7 @@ void OstrelBrowser::Paint(IGraphics& g) {
   DrawBrowserFooter(g, accent);
   if (statusFrames > 0) {
     --statusFrames;
-    MarkDirty(false);
+    RepaintPanel();
   }
 }
 
@@ -313,7 +313,7 @@ void OstrelBrowser::DrawCaret(IGraphics& g, const IRECT& r, std::string_view tex
   const float width = text.empty() ? 0.f : g.MeasureTextBox(Label(size, color), text);
   const float x = std::min(r.R - 2.f, r.L + width + 1.5f);
   if (showing) g.FillBox(color.WithAlpha(210), IRECT(x, r.MH() - 8.f, x + 1.6f, r.MH() + 8.f));
-  MarkDirty(false);
+  RepaintPanel();
 }
 
 }  // namespace ostrel

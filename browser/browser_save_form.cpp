@@ -136,7 +136,7 @@ void OstrelBrowser::CycleCategory(int step) {
     if (words[static_cast<size_t>(i - 1)] == formCategory) position = i;
   const int next = (n + step + position) % n;
   formCategory = next == 0 ? std::string() : words[static_cast<size_t>(next - 1)];
-  MarkDirty(false);
+  RepaintPanel();
 }
 
 void OstrelBrowser::CycleFolder(int step) {
@@ -153,7 +153,7 @@ void OstrelBrowser::CycleFolder(int step) {
     }
   formFolder = cycle[static_cast<size_t>((n + step + position) % n)];
   focus = formFolder == NewFolderMarker ? FocusNewFolder : FocusName;
-  MarkDirty(false);
+  RepaintPanel();
 }
 
 void OstrelBrowser::SubmitSaveForm() {
@@ -201,7 +201,7 @@ void OstrelBrowser::SubmitSaveForm() {
   searchText.clear();
   ShowStatus(kStatusSaving, kSavingStatusFrames);
   if (saveRequested_) saveRequested_(path, name, SanitizeDescription(formDescription), formCategory);
-  MarkDirty(false);
+  RepaintPanel();
 }
 
 void OstrelBrowser::FinishSave(bool ok) {
@@ -219,13 +219,13 @@ void OstrelBrowser::FinishSave(bool ok) {
   pendingName.clear();
   ShowStatus(kStatusSaved, kShortStatusFrames);
   if (changed_) changed_();
-  MarkDirty(false);
+  RepaintPanel();
 }
 
 void OstrelBrowser::PressDelete() {
   if (!deleteArmed) {
     deleteArmed = true;
-    MarkDirty(false);
+    RepaintPanel();
     return;
   }
   if (selectedRow < 0 || selectedRow >= static_cast<int32_t>(rows.size()) ||
@@ -244,7 +244,7 @@ void OstrelBrowser::PressDelete() {
   RebuildRows();
   ShowStatus(kStatusDeleted, kShortStatusFrames);
   if (changed_) changed_();
-  MarkDirty(false);
+  RepaintPanel();
 }
 
 std::string* OstrelBrowser::FocusedField() {
@@ -270,7 +270,7 @@ void OstrelBrowser::EditText(const iplug::IKeyPress& key) {
       listScroll = 0;
       RebuildRows();
     }
-    MarkDirty(false);
+    RepaintPanel();
     return;
   }
   // Ctrl and Alt keys are commands, not text (AltGr, which types characters, is neither).
@@ -285,7 +285,7 @@ void OstrelBrowser::EditText(const iplug::IKeyPress& key) {
     selectedRow = 0;
     RebuildRows();
   }
-  MarkDirty(false);
+  RepaintPanel();
 }
 
 }  // namespace ostrel

@@ -206,7 +206,7 @@ void OstrelPresetBar::HandlePluginMessage(int msgTag, int dataSize, const void* 
       // A failed load: the marks go back with the bar, and an open browser says so.
       SetBrowserMarks(current_);
       if (browser_->open) browser_->ShowStatus(kStatusCouldNotLoad, kFailureStatusFrames);
-      browser_->MarkDirty(false);
+      browser_->RepaintPanel();
     }
     return;
   }

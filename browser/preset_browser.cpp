@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/graphics/igraphics.h"
 #include "presets/factory_presets.h"
 
 namespace ostrel {
@@ -322,7 +323,7 @@ void OstrelBrowser::ActivateRow(int row, bool close) {
     pickFactoryRow_(picked.index);
   }
   if (close) CloseBrowser();
-  MarkDirty(false);
+  RepaintPanel();
 }
 
 void OstrelBrowser::CloseBrowser() {
@@ -333,10 +334,18 @@ void OstrelBrowser::CloseBrowser() {
   MarkDirty(false);
 }
 
+void OstrelBrowser::RepaintPanel() {
+  // While open only the panel changes; the dimmed editor around it stays as it was painted.
+  if (open && Graphics() != nullptr)
+    Graphics()->MarkAreaDirty(PanelRect().GetPadded(1.f));
+  else
+    MarkDirty(false);
+}
+
 void OstrelBrowser::ShowStatus(const char* text, int frames) {
   statusText = text;
   statusFrames = frames;
-  MarkDirty(false);
+  RepaintPanel();
 }
 
 }  // namespace ostrel

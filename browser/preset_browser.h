@@ -101,6 +101,8 @@ class OstrelBrowser : public iplug::igraphics::IControl {
   void ScrollToCurrent();
   void ActivateRow(int row, bool close);
   void ShowStatus(const char* text, int frames);
+  // Asks for the panel to be painted again at the next frame (the whole control while hidden).
+  void RepaintPanel();
 
   // ---- Save form and delete ----
   void PrefillSaveForm();

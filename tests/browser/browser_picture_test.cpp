@@ -30,6 +30,8 @@ const Scene kScenes[] = {
     {"browse", kLibrary, "browse; key Down"},
     {"category-sure", kLibrary, "browse; click entry6; key PgDn; key PgDn; click b1"},
     {"search-status", kLibrary, "browse; type \xD0\x91\xD0\xB0\xD1\x81; click row0; click b1; click b1"},
+    {"my-presets", kLibrary, "browse; click entry1; click row0"},
+    {"broken-folder", kLibrary, "browse; click entry2"},
     {"empty", {}, "browse; click entry1"},
     {"no-match", kLibrary, "browse; type zzzz"},
     {"save-form", kLibrary, "save; erase; click desc"},

@@ -149,6 +149,20 @@ TEST(PresetBar, ASavedPresetReopensOnItsRow) {
   EXPECT_EQ(b.rows[static_cast<size_t>(b.selectedRow)].index, b.currentUser);
 }
 
+TEST(PresetBar, ASaveThePlugInCannotWriteRestoresTheBar) {
+  BrowserRig rig;
+  rig.Bar().SelectFactoryPreset(3);
+  // A folder where the file would go: asked about, then the write fails.
+  std::filesystem::create_directory(rig.UserFolder() + "/Stuck.ostrel");
+  rig.Run("save; erase; type Stuck; click b0");
+  ASSERT_STREQ(rig.Browser().statusText, kStatusNameTaken);
+  rig.Run("click b0");
+  EXPECT_STREQ(rig.Browser().statusText, kStatusCouldNotSave);
+  EXPECT_EQ(rig.Browser().statusFrames, kFailureStatusFrames);
+  EXPECT_TRUE(rig.Browser().pendingName.empty());
+  EXPECT_EQ(Describe(rig.Bar().Current()), "factory 3");
+}
+
 TEST(PresetField, Zones) {
   BrowserRig rig;
   ZrPresetField& f = rig.Bar();

@@ -399,6 +399,62 @@ TEST_F(EditorInXvfb, APressedKeySoundsAndIsReleasedWhenTheHostUnmapsTheEditor) {
   session_->Loop().RunFor(0.1);
 }
 
+// The sound's parameters as the host sees them.
+std::vector<double> SoundValues(HostInstance& instance) {
+  std::vector<double> values;
+  for (int i = 0; i < ostrel::SoundParamCount; ++i)
+    values.push_back(instance.Controller()->getParamNormalized(static_cast<Steinberg::Vst::ParamID>(i)));
+  return values;
+}
+
+// Through the real window at 100 %: a factory sound saved under a new name from the preset
+// field, INIT, the editor closed and opened again, the name searched, Enter: the saved sound is
+// back, not INIT's.
+TEST_F(EditorInXvfb, ASavedPresetIsFoundAndLoadedAfterTheEditorReopens) {
+  session_->Loop().RunFor(0.2);
+  const auto click = [this](int x, int y) {
+    PointerTo(x, y);
+    Button(true);
+    Button(false);
+    session_->Loop().RunFor(0.3);  // clicks further apart than a double click
+  };
+  const auto key = [this](KeySym sym) {
+    const KeyCode code = XKeysymToKeycode(test_, sym);
+    XTestFakeKeyEvent(test_, code, True, CurrentTime);
+    XTestFakeKeyEvent(test_, code, False, CurrentTime);
+    XFlush(test_);
+    session_->Loop().RunFor(0.03);
+  };
+  const auto type = [&key](const char* text) {
+    for (const char* c = text; *c != 0; ++c) key(XStringToKeysym(std::string(1, *c).c_str()));
+  };
+  // The preset field (436, 18)-(776, 42): next, save and name zones; INIT.
+  for (int i = 0; i < 3; ++i) click(766, 30);  // INIT, then factory 0, 1, 2
+  const std::vector<double> saved = SoundValues(*instance_);
+  click(737, 30);
+  for (int i = 0; i < 30; ++i) key(XK_BackSpace);
+  type("xvfbsound");
+  click(1107, 616);  // SAVE
+  const char* profile = std::getenv("USERPROFILE");
+  ASSERT_NE(profile, nullptr);
+  EXPECT_TRUE(std::filesystem::exists(std::string(profile) +
+                                      "/Documents/Quillworks Ostrel/Presets/User/xvfbsound.ostrel"));
+  key(XK_Escape);  // the browser stays open in browse mode after a save
+  click(481, 30);  // INIT
+  const std::vector<double> init = SoundValues(*instance_);
+  ASSERT_NE(init, saved);
+  session_.reset();
+  std::string error;
+  session_ = EditorSession::Open(*instance_, error);
+  ASSERT_TRUE(session_) << error;
+  session_->Loop().RunFor(0.2);
+  click(600, 30);
+  type("xvfbsound");
+  key(XK_Return);
+  session_->Loop().RunFor(0.1);
+  EXPECT_EQ(SoundValues(*instance_), saved);
+}
+
 TEST(ViewInXvfb, AttachingToAWindowThatDoesNotExistFailsCleanly) {
   if (!XvfbUp()) GTEST_SKIP() << "Xvfb could not be started";
   RecordingDelegate delegate;
