@@ -27,9 +27,6 @@ int32_t CurrentGenKind = 0;
 
 namespace {
 
-constexpr const char* kKindNames[kGenKindCount] = {"Bass",  "Lead",     "Scream",
-                                                   "Weird", "Coldwave", "Sovietwave"};
-
 // ASCII letters only: the kind names are ASCII, and any other byte is kept as it is.
 std::string UpperAscii(const char* text) {
   std::string s(text);
@@ -45,13 +42,9 @@ TextStyle CaptionStyle() {
 
 }  // namespace
 
-const char* GenButtonKindName(int32_t kind) {
-  return kKindNames[(kind < 0 || kind >= kGenKindCount) ? 0 : kind];
-}
-
 TzGenButton::TzGenButton(const IRECT& bounds)
     : IControl(bounds), kindMenu_(iplug::igraphics::NewPopupMenu()) {
-  for (int32_t k = 0; k < kGenKindCount; ++k) kindMenu_->AddMenuItem(kKindNames[k]);
+  for (int32_t k = 0; k < kGenKindCount; ++k) kindMenu_->AddMenuItem(GenKindName(k));
   SetDoubleClickAsPress(true);
   SetTooltip(
       "Generate a new sound of this kind · arrow = Bass, Lead, Scream, Weird, Coldwave, "
@@ -105,7 +98,7 @@ void TzGenButton::Leave() {
 float TzGenButton::KindNameSize(ICanvas& g) const {
   const IRECT& b = Bounds();
   const float a = g.MeasureTextBox(CaptionStyle(), "GEN") + 6.f;
-  const std::string name = UpperAscii(GenButtonKindName(CurrentGenKind));
+  const std::string name = UpperAscii(GenKindName(CurrentGenKind));
   const float w = g.MeasureTextBox(
       TextStyle(kKindNameSize, {}, FontOfRole(MonoBoldFont), EAlign::Near, EVAlign::Middle), name);
   const float room = (b.R - 30.f) - (b.L + 26.f) - a;
@@ -127,7 +120,7 @@ void TzGenButton::Paint(IGraphics& g) {
   const TextStyle caption = CaptionStyle();
   g.DrawTextInBox(caption, "GEN", IRECT(b.L + 26.f, b.T, b.R - 30.f, b.B));
   const float a = g.MeasureTextBox(caption, "GEN") + 6.f;
-  const std::string name = UpperAscii(GenButtonKindName(CurrentGenKind));
+  const std::string name = UpperAscii(GenKindName(CurrentGenKind));
   if (!name.empty())
     g.DrawTextInBox(
         TextStyle(KindNameSize(g), p.ink, FontOfRole(MonoBoldFont), EAlign::Near, EVAlign::Middle),

@@ -16,9 +16,6 @@ namespace ostrel {
 // never saved. Written only by a GEN button's kind menu.
 extern int32_t CurrentGenKind;
 
-// The kind names in GenKind order ("Bass" ... "Sovietwave"); any other kind is Bass.
-const char* GenButtonKindName(int32_t kind);
-
 class TzGenButton : public iplug::igraphics::IControl {
  public:
   static constexpr float kArrowZoneWidth = 24.f;

@@ -43,9 +43,7 @@ float FitTextSize(ICanvas& g, const std::string& fontId, const std::string& text
 }
 
 Tz88Head::Tz88Head(const IRECT& bounds, float inset, std::string linkText)
-    : IControl(bounds), inset_(inset), linkText_(std::move(linkText)) {
-  SetDoubleClickAsPress(true);
-}
+    : ZrHoverControl(bounds), inset_(inset), linkText_(std::move(linkText)) {}
 
 IRECT Tz88Head::LinkZone() const {
   const IRECT& b = Bounds();
@@ -57,20 +55,6 @@ bool Tz88Head::Hits(float x, float y) { return LinkZone().Contains(x, y); }
 void Tz88Head::PressAt(float, float, const MouseMods&) {
   if (IGraphics* g = Graphics())
     PostDeferredOpen(g->GetDelegate(), DeferredOpenKind::WebLink, MakerWebAddress());
-}
-
-void Tz88Head::HoverAt(float x, float y, const MouseMods& mods) {
-  if (!linkHovered_) {
-    linkHovered_ = true;
-    MarkDirty(false);
-  }
-  IControl::HoverAt(x, y, mods);
-}
-
-void Tz88Head::Leave() {
-  linkHovered_ = false;
-  IControl::Leave();
-  MarkDirty(false);
 }
 
 void Tz88Head::Paint(IGraphics& g) {
@@ -91,7 +75,7 @@ void Tz88Head::Paint(IGraphics& g) {
   const float m = (b.T + b.B) / 2.f;
   g.FillBox(p.accent, IRECT(b.R - i - w - 22.f, m - 7.f, b.R - i - w - 10.f, m + 5.f));
   g.DrawTextInBox(
-      TextStyle(size, linkHovered_ ? p.accent : p.ink, font, EAlign::Far, EVAlign::Middle),
+      TextStyle(size, IsHovered() ? p.accent : p.ink, font, EAlign::Far, EVAlign::Middle),
       linkText_, IRECT(b.R - i - kLinkZoneWidth, b.T + 14.f, b.R - i, b.B - 16.f));
 
   g.FillBox(p.ink, IRECT(b.L + i, b.B - 2.f, b.R - i, b.B));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/graphics/canvas.h"
+#include "editor/header_buttons.h"
 #include "platform/graphics/icontrol.h"
 
 namespace ostrel {
@@ -21,7 +22,7 @@ const char* MakerMailAddress();
 float FitTextSize(iplug::igraphics::ICanvas& g, const std::string& fontId, const std::string& text,
                   float maxWidth, float& width);
 
-class Tz88Head : public iplug::igraphics::IControl {
+class Tz88Head : public ZrHoverControl {
  public:
   // Horizontal room the link zone takes at the right, and how much the text leaves inside it.
   static constexpr float kLinkZoneWidth = 190.f;
@@ -32,18 +33,15 @@ class Tz88Head : public iplug::igraphics::IControl {
 
   // Posts the maker's web address for the idle tick to open (a later press replaces it).
   void PressAt(float x, float y, const iplug::igraphics::MouseMods& mods) override;
-  void HoverAt(float x, float y, const iplug::igraphics::MouseMods& mods) override;
-  void Leave() override;
   void Paint(iplug::igraphics::IGraphics& g) override;
-  // Only the link zone: left and top inclusive, right and bottom exclusive.
+  // Only the link zone, so only the zone gets hover and presses: left and top inclusive, right and bottom exclusive.
   bool Hits(float x, float y) override;
 
   iplug::igraphics::IRECT LinkZone() const;
-  bool IsLinkHovered() const { return linkHovered_; }
+  bool IsLinkHovered() const { return IsHovered(); }
 
  private:
   float inset_;
-  bool linkHovered_ = false;
   std::string linkText_;
 };
 

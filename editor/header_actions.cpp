@@ -10,6 +10,14 @@
 
 namespace ostrel {
 
+void SaveUiConfigQuietly() {
+  try {
+    SaveUiConfig();
+  } catch (...) {
+    // Out of memory making the path: the file is simply not written.
+  }
+}
+
 void SendUndo(iplug::igraphics::IGEditorDelegate& plugin) {
   plugin.SendEditorMessage(MsgUndo, -1, 0, nullptr);
 }
@@ -30,11 +38,7 @@ bool CanRedo(const iplug::igraphics::IGEditorDelegate& plugin) {
 
 void ToggleLettering(iplug::igraphics::IGEditorDelegate& plugin) {
   LatinLettering = !LatinLettering;
-  try {
-    SaveUiConfig();
-  } catch (...) {
-    // The lettering stays changed for the rest of the process.
-  }
+  SaveUiConfigQuietly();
   PendingRebuild = &plugin;
 }
 

@@ -9,6 +9,9 @@ class IGraphics;
 
 namespace ostrel {
 
+// SaveUiConfig from an editor action: nothing that goes wrong there reaches the host; the
+// settings stay in memory for the rest of the process.
+void SaveUiConfigQuietly();
 // Sends MsgUndo (MsgRedo) to the plug-in, from no control, with no data.
 void SendUndo(iplug::igraphics::IGEditorDelegate& plugin);
 void SendRedo(iplug::igraphics::IGEditorDelegate& plugin);

@@ -11,7 +11,7 @@
 
 namespace ostrel {
 
-// The kit buttons' hover: a flag set on the first hover and cleared on leave, each change
+// The header controls' hover: a flag set on the first hover and cleared on leave, each change
 // repainted once. A double click counts as a second press.
 class ZrHoverControl : public iplug::igraphics::IControl {
  public:

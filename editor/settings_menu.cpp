@@ -9,6 +9,7 @@
 #include "core/idle_tick.h"
 #include "core/settings.h"
 #include "editor/head_strip.h"
+#include "editor/header_actions.h"
 #include "editor/kit_painters.h"
 #include "editor/welcome_card.h"
 #include "platform/graphics/igraphics.h"
@@ -27,14 +28,6 @@ namespace {
 
 constexpr int kThemeLight = 0;
 constexpr int kThemeDark = 1;
-
-void SaveSettingsQuietly() {
-  try {
-    SaveUiConfig();
-  } catch (...) {
-    // The settings stay in memory for the rest of the process.
-  }
-}
 
 }  // namespace
 
@@ -85,18 +78,18 @@ void ZrMenuButton::MenuChosen(IPopupMenu* menu, int index) {
   if (menu == sizeMenu_) {
     if (index < 0 || index >= sizeMenu_->ItemCount() || g == nullptr) return;
     UiScale = static_cast<float>(kSizePercents[index]) / 100.f;
-    SaveSettingsQuietly();
+    SaveUiConfigQuietly();
     g->ResizeEditorArea(kEditorBaseWidth, kEditorBaseHeight, UiScale, true);
   } else if (menu == qualityMenu_) {
     if (index < 0) return;
     HighQualityOversampling.exchange(index == 0);
-    SaveSettingsQuietly();
+    SaveUiConfigQuietly();
   } else if (menu == themeMenu_) {
     if (index < 0) return;
     const int theme = index == 1 ? kThemeDark : kThemeLight;
     if (theme == ThemeSetting) return;
     ThemeSetting = theme;
-    SaveSettingsQuietly();
+    SaveUiConfigQuietly();
     if (g != nullptr) PendingRebuild = &g->GetDelegate();
   } else {
     const IPopupMenu::Item* item = menu->ItemAt(index);

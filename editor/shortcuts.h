@@ -22,11 +22,12 @@ class PresetStepper {
 
 // One key-down; true when it was used (the rest goes on to the host). First the open preset
 // browser (the visible control tagged TagBrowser) gets every key, wherever the pointer is, and
-// its answer stands: typing a name there never reaches the shortcuts. Then, in order: Z with
-// Ctrl (Shift: redo, else undo; Alt not looked at); any other Ctrl key and any Alt key: unused;
-// B toggles "Power Off" outside the undo history; T switches slots; then, with a preset bar,
-// the typed text "[" or "]" steps the presets. Letters are matched on their key's code, the
-// brackets on the typed text's first byte.
+// its answer stands: typing a name there never reaches the shortcuts (a browser under the
+// pointer that declined the key is asked once more; a declined key changes nothing in it).
+// Then, in order: Z with Ctrl (Shift: redo, else undo; Alt not looked at); any other Ctrl key
+// and any Alt key: unused; B toggles "Power Off" outside the undo history; T switches slots;
+// then, with a preset bar, the typed text "[" or "]" steps the presets. Letters are matched on
+// their key's code, the brackets on the typed text's first byte.
 bool HandleShortcutKey(iplug::igraphics::IGraphics& g, const iplug::IKeyPress& key,
                        PresetStepper* presetBar);
 

@@ -78,6 +78,18 @@ void Button(Display* d, EditorSession& s, bool down) {
   s.Loop().RunFor(0.05);
 }
 
+// Presses and releases a key (with Ctrl held when asked) and lets the loop run.
+void TypeKey(Display* d, EditorSession& s, KeySym sym, bool ctrl) {
+  const KeyCode ctrlCode = XKeysymToKeycode(d, XK_Control_L);
+  const KeyCode code = XKeysymToKeycode(d, sym);
+  if (ctrl) XTestFakeKeyEvent(d, ctrlCode, True, CurrentTime);
+  XTestFakeKeyEvent(d, code, True, CurrentTime);
+  XTestFakeKeyEvent(d, code, False, CurrentTime);
+  if (ctrl) XTestFakeKeyEvent(d, ctrlCode, False, CurrentTime);
+  XFlush(d);
+  s.Loop().RunFor(0.1);
+}
+
 class EditorInXvfb : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -248,6 +260,26 @@ TEST_F(EditorInXvfb, TheSizeMenuResizesTheHostWindowWhileTheHostCallsBack) {
   ASSERT_GT(requests.size(), before);
   EXPECT_EQ(requests.back().getWidth(), 1488);
   EXPECT_EQ(session_->Window().Width(), 1488);
+}
+
+TEST_F(EditorInXvfb, PowerKeyWorksWithThePointerOutsideTheEditor) {
+  session_->Loop().RunFor(0.2);
+  // A click on the free part of the head strip, under the product name, gives the editor the
+  // keyboard.
+  PointerTo(300, 50);
+  Button(true);
+  Button(false);
+  PointerTo(1700, 900);
+  const auto powerValues = [&] {
+    std::vector<double> values;
+    for (const auto& c : instance_->Handler().calls)
+      if (c.what == "perform" && c.id == kPowerOff) values.push_back(c.value);
+    return values;
+  };
+  instance_->Handler().calls.clear();
+  TypeKey(test_, *session_, XK_b, false);
+  TypeKey(test_, *session_, XK_b, false);
+  EXPECT_EQ(powerValues(), (std::vector<double>{1.0, 0.0}));
 }
 
 TEST_F(EditorInXvfb, PanelControlsChangeTheirParametersAtTheHost) {
@@ -502,16 +534,7 @@ class TestLayoutInXvfb : public ::testing::Test {
     if (!session_->Window().Grab(shot, w, h) || x >= w || y >= h) return 0;
     return shot[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
   }
-  void Key(KeySym sym, bool ctrl) {
-    const KeyCode ctrlCode = XKeysymToKeycode(test_, XK_Control_L);
-    const KeyCode code = XKeysymToKeycode(test_, sym);
-    if (ctrl) XTestFakeKeyEvent(test_, ctrlCode, True, CurrentTime);
-    XTestFakeKeyEvent(test_, code, True, CurrentTime);
-    XTestFakeKeyEvent(test_, code, False, CurrentTime);
-    if (ctrl) XTestFakeKeyEvent(test_, ctrlCode, False, CurrentTime);
-    XFlush(test_);
-    session_->Loop().RunFor(0.1);
-  }
+  void Key(KeySym sym, bool ctrl) { TypeKey(test_, *session_, sym, ctrl); }
 
   RecordingDelegate delegate_;
   iplug::igraphics::IControl* toggle_ = nullptr;

@@ -3,14 +3,17 @@
 // where their outcome does.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/control_tags.h"
+#include "core/gen_driver.h"
 #include "core/ostrel.h"
 #include "core/settings.h"
 #include "editor/fonts.h"
@@ -106,6 +109,21 @@ TEST_F(Header, TheHeaderRowHasItsButtonsTagsAndTooltips) {
   auto* lettering = dynamic_cast<ZrButton*>(r.G().ControlUnder(1070, 30));
   ASSERT_NE(lettering, nullptr);
   EXPECT_EQ(lettering->Label(), "АБВ");
+}
+
+TEST_F(Header, EveryRebuildHasOneControlForEachHeaderTag) {
+  PanelEditor e;
+  for (int build = 0; build < 3; ++build) {
+    if (build > 0) {
+      PendingRebuild = &e.Plug();
+      e.Plug().TickIdle();
+    }
+    for (int tag : {TagUndo, TagRedo, TagSlotA, TagSlotB, TagWelcome}) {
+      int n = 0;
+      for (int i = 0; i < e.G().ControlCount(); ++i) n += e.G().ControlAt(i)->Tag() == tag ? 1 : 0;
+      EXPECT_EQ(n, 1) << "tag " << tag << ", build " << build;
+    }
+  }
 }
 
 TEST_F(Header, DisabledUndoSendsNothingAndEnabledUndoSendsOnEveryPress) {
@@ -320,6 +338,32 @@ TEST_F(Header, GenSendsTheCurrentKindAndOnlyAMenuChoiceChangesIt) {
   EXPECT_EQ(r.plug.messages.size(), 3u);
 }
 
+TEST_F(Header, GenOnTheInstrumentMakesOneSoundPerRunAndOneUndoStep) {
+  PanelEditor e;
+  Ostrel& plug = e.Plug();
+  // The worker takes well under a second, far longer under the sanitizers on a busy machine.
+  const auto tickUntilIdle = [&plug] {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (plug.GenState.load() != 0 && std::chrono::steady_clock::now() < end) {
+      plug.TickIdle();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(plug.GenState.load(), 0);
+  };
+  auto* gen = FindControl<TzGenButton>(e.G());
+  const uint64_t requests = GenRequestCount.load();
+  gen->MenuChosen(&gen->KindMenu(), 3);
+  tickUntilIdle();
+  EXPECT_EQ(plug.PresetName, "weird-001");
+  EXPECT_EQ(plug.UndoStack.size(), 1u);
+  // A double click on the body: the second press comes while the first runs and is dropped.
+  e.H().DoubleClick(960, 30);
+  tickUntilIdle();
+  EXPECT_EQ(plug.PresetName, "weird-002");
+  EXPECT_EQ(plug.UndoStack.size(), 2u);
+  EXPECT_EQ(GenRequestCount.load(), requests + 2);
+}
+
 TEST_F(Header, GenKindChosenInOneEditorShowsInAnother) {
   Recorded a, b;
   auto* genA = FindControl<TzGenButton>(a.G());
@@ -467,6 +511,10 @@ TEST_F(Header, EachCommandOpensItsTargetFiveTicksLater) {
     EXPECT_TRUE(opener.opened.empty()) << c.opened;
     m.e.Plug().TickIdle();
     EXPECT_EQ(opener.opened, std::vector<std::string>{c.opened});
+    // What the desktop opener would be handed passes its own checks.
+    const std::string text = c.opened.substr(c.opened.find(' ') + 1);
+    EXPECT_TRUE(c.item == 4 ? iplug::igraphics::IsOpenableFolder(text)
+                            : iplug::igraphics::IsOpenableWebLink(text));
   }
   EXPECT_TRUE(fs::is_directory(DocumentsFolder() / "Presets" / "User"));
 }

@@ -126,10 +126,15 @@ TEST(Shortcuts, TheOpenBrowserTakesEveryKeyWhereverThePointerIs) {
     auto* browser = static_cast<LoggingControl*>(i.e->G().AttachTaggedControl(
         std::make_unique<LoggingControl>("browser", i.e->G().EditorBounds(), log), TagBrowser));
     browser->takesKeys = takes;
+    // Typed with the pointer outside the editor, as X11 still sends them: through the editor,
+    // and straight to the handler with a preset bar.
     StepLog bar;
-    for (const IKeyPress& key : {IKeyPress('B', "b"), IKeyPress('T', "t"), IKeyPress(0, "]")})
+    for (const IKeyPress& key : {IKeyPress('B', "b"), IKeyPress('T', "t"), IKeyPress(0, "]")}) {
+      EXPECT_EQ(i.e->H().Key(-5, -5, key), takes);
       EXPECT_EQ(HandleShortcutKey(i.e->G(), key, &bar), takes);
-    EXPECT_EQ(log, (std::vector<std::string>{"browser key 66", "browser key 84", "browser key 0"}));
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"browser key 66", "browser key 66", "browser key 84",
+                                             "browser key 84", "browser key 0", "browser key 0"}));
     EXPECT_EQ(i.Outcome(), "nothing");
     EXPECT_TRUE(bar.steps.empty());
     // Hidden, it takes nothing and the shortcuts are back.
