@@ -164,7 +164,7 @@ TEST_F(Header, DisabledUndoKeepsTheLineColourUnderThePointer) {
   r.G().MarkAllControlsDirty();
   r.h.Frames(1);
   EXPECT_TRUE(r.Undo()->IsHovered());
-  // The undo outline and arc: both in the line colour, never inkMuted or ink.
+  // The undo outline in the line colour, the arc in the disabled colour; never ink.
   int outlines = 0, arcs = 0;
   for (const DrawRecord& d : rec->records) {
     if (d.kind != DrawRecord::Kind::Stroke) continue;
@@ -176,11 +176,24 @@ TEST_F(Header, DisabledUndoKeepsTheLineColourUnderThePointer) {
     if (d.call == "PathStrokeOutline" && d.deviceBounds.L > 866 && d.deviceBounds.R < 892 &&
         d.deviceBounds.T > 18) {
       ++arcs;
-      EXPECT_EQ(d.color, CurrentPalette.line);
+      EXPECT_EQ(d.color, KitDisabledColor(CurrentPalette));
+      EXPECT_NE(d.color, CurrentPalette.ink);
     }
   }
   EXPECT_EQ(outlines, 1);
   EXPECT_EQ(arcs, 1);
+}
+
+// The light palette's line is its ink: a disabled button must still look disabled in every palette.
+TEST(KitButton, DisabledContentDiffersFromEnabledInEveryPalette) {
+  const ThemePalette palettes[] = {MakeFunktionalPalette(), DerivePalette(MakeFunktionalPalette()),
+                                   SignalPalette(), GraphitePalette()};
+  for (const ThemePalette& p : palettes) {
+    EXPECT_NE(KitDisabledColor(p), p.ink) << p.name;
+    if (p.line != p.ink) {
+      EXPECT_EQ(KitDisabledColor(p), p.line) << p.name;
+    }
+  }
 }
 
 TEST_F(Header, SlotButtonsSendTheirSlotAndShowOnlyWhatThePluginAnswers) {
