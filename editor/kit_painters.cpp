@@ -83,7 +83,9 @@ void DrawKitIcon(ICanvas& g, int icon, const IRECT& r, const IColor& color) {
   }
 }
 
-IColor KitDisabledColor(const ThemePalette& p) { return p.line == p.ink ? p.inkMuted : p.line; }
+IColor KitDisabledColor(const ThemePalette& p) {
+  return p.line == p.ink ? p.inkMuted : p.line;
+}
 
 IRECT KitOutlineRect(const IRECT& r) {
   return IRECT(std::floor(r.L) + 0.5f, std::floor(r.T) + 0.5f, std::floor(r.R) - 0.5f,

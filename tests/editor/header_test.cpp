@@ -146,8 +146,8 @@ TEST_F(Header, AnUnannouncedHistoryChangeShowsWithinEightFrames) {
     bool repainted = false;
     while (!repainted && frame < 8) {
       ++frame;
-      repainted = r.G().TickFrame() && r.G().LastPaintedArea().Intersect(r.Undo()->Bounds()) ==
-                                           r.Undo()->Bounds();
+      repainted = r.G().TickFrame() &&
+                  r.G().LastPaintedArea().Intersect(r.Undo()->Bounds()) == r.Undo()->Bounds();
     }
     EXPECT_TRUE(repainted) << now;
     EXPECT_EQ(r.Undo()->IsEnabled(), now);
@@ -255,7 +255,7 @@ TEST_F(Header, OnlyTheLinkZoneTakesPressesAndHover) {
   ASSERT_NE(head, nullptr);
   EXPECT_EQ(head->LinkZone(), IRECT(1274, 14, 1464, 46));
   // The product name, the subtitle, the free strip and just outside each edge of the zone.
-  const float outside[][2] = {{60, 20}, {80, 45}, {600, 30}, {1273.9f, 30},
+  const float outside[][2] = {{60, 20},   {80, 45},      {600, 30}, {1273.9f, 30},
                               {1464, 30}, {1300, 13.9f}, {1300, 46}};
   for (const auto& p : outside) {
     e.H().Move(p[0], p[1]);
@@ -310,7 +310,8 @@ TEST_F(Header, ALongLinkTextShrinksInHalfStepsAndTheMarkerFollowsItsWidth) {
     const DrawRecord* marker = nullptr;
     for (const DrawRecord& d : rec->records)
       if (d.call == "FillBox" && d.color == CurrentPalette.accent &&
-          std::fabs(d.deviceBounds.W() - 12.f) < 0.01f && std::fabs(d.deviceBounds.H() - 12.f) < 0.01f)
+          std::fabs(d.deviceBounds.W() - 12.f) < 0.01f &&
+          std::fabs(d.deviceBounds.H() - 12.f) < 0.01f)
         marker = &d;
     ASSERT_NE(marker, nullptr) << c.text;
     EXPECT_NEAR(marker->deviceBounds.R, 1488.f - 24.f - width - 10.f, 0.01f) << c.text;
@@ -475,8 +476,8 @@ TEST_F(Header, ThemeDoesNothingWhenUnchangedElseSavesAndAsksForARebuild) {
   EXPECT_TRUE(CurrentPalette.dark);
   // "Dark" while dark: neither saves nor rebuilds.
   fs::remove(profile_->UiConfigPath());
-  FindControl<ZrMenuButton>(m.e.G())->MenuChosen(
-      &FindControl<ZrMenuButton>(m.e.G())->ThemeMenu(), 1);
+  FindControl<ZrMenuButton>(m.e.G())->MenuChosen(&FindControl<ZrMenuButton>(m.e.G())->ThemeMenu(),
+                                                 1);
   EXPECT_FALSE(fs::exists(profile_->UiConfigPath()));
   EXPECT_EQ(PendingRebuild, nullptr);
 }
@@ -511,8 +512,9 @@ TEST_F(Header, EachCommandOpensItsTargetFiveTicksLater) {
     int item;
     std::string opened;
   } cases[] = {
-      {4, "folder " + (fs::path(profile_->Folder()) / "Documents" / "Quillworks Ostrel" /
-                       "Presets").string()},
+      {4,
+       "folder " +
+           (fs::path(profile_->Folder()) / "Documents" / "Quillworks Ostrel" / "Presets").string()},
       {5, std::string("web ") + MakerWebAddress()},
       {8, std::string("web ") + MakerMailAddress() + "?subject=Ostrel%201.1.1%20-%20feedback"},
   };
