@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -55,6 +56,8 @@ SaveRequest ParseSaveRequest(int size, const char* data) {
 // The bank index after "factory://": its leading digits with an optional sign, no digits 0;
 // -1 for a number too large to read, which no bank index is.
 long long FactoryIndex(const char* digits) {
+  // strtoll would skip leading white space; the number must start right after the prefix.
+  if (std::isspace(static_cast<unsigned char>(digits[0]))) return 0;
   errno = 0;
   const long long index = std::strtoll(digits, nullptr, 10);
   return errno == ERANGE ? -1 : index;

@@ -97,7 +97,8 @@ class Ostrel final : public iplug::IPlugVST3, public UndoAvailability {
 
   // UI thread: the undo history and the A/B slots (core/undo_history.cpp). Only
   // parameters 0..49 are ever changed by them.
-  // Takes one undo step holding the current values; empties the redo history.
+  // Takes one undo step holding the current values; empties the redo history. The next edit,
+  // even inside a held gesture, starts a step of its own.
   void PushUndoSnapshot();
   // Sets every sound parameter that differs from the snapshot; resets the edit grouping.
   void ApplySnapshot(const UndoSnapshot& snapshot);

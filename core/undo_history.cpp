@@ -31,6 +31,8 @@ void Ostrel::PushUndoSnapshot() {
   UndoStack.push_back(CurrentValues(*this));
   if (UndoStack.size() > kMaxUndoSteps) UndoStack.erase(UndoStack.begin());
   RedoStack.clear();
+  // A whole-sound step taken while a control is held: the rest of the drag is a step of its own.
+  UndoTakenInGesture = false;
   RefreshUndoButtons();
 }
 
@@ -40,6 +42,7 @@ void Ostrel::ApplySnapshot(const UndoSnapshot& snapshot) {
     if (GetParam(i)->Value() != snapshot.values[i]) SetParamAndNotify(*this, i, snapshot.values[i]);
   ApplyingSnapshot = false;
   LastEditedParam = -1;
+  UndoTakenInGesture = false;
 }
 
 void Ostrel::RefreshUndoButtons() {

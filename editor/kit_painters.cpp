@@ -83,6 +83,10 @@ void DrawKitIcon(ICanvas& g, int icon, const IRECT& r, const IColor& color) {
   }
 }
 
+IColor KitDisabledColor(const ThemePalette& p) {
+  return p.line == p.ink ? p.inkMuted : p.line;
+}
+
 IRECT KitOutlineRect(const IRECT& r) {
   return IRECT(std::floor(r.L) + 0.5f, std::floor(r.T) + 0.5f, std::floor(r.R) - 0.5f,
                std::floor(r.B) - 0.5f);
@@ -97,7 +101,7 @@ void DrawKitButton(ICanvas& g, const IRECT& r, std::string_view label, int icon,
     content = p.onAccent;
   } else {
     g.StrokeBox(hovered && enabled ? p.inkMuted : p.line, KitOutlineRect(r), nullptr, 1.f);
-    content = enabled ? p.ink : p.line;
+    content = enabled ? p.ink : KitDisabledColor(p);
   }
   if (icon != KitIconNone) DrawKitIcon(g, icon, r, content);
   if (!label.empty()) {

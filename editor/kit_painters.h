@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "editor/palette.h"
 #include "platform/graphics/canvas.h"
 
 namespace ostrel {
@@ -27,10 +28,14 @@ void DrawKitIcon(iplug::igraphics::ICanvas& g, int icon, const iplug::igraphics:
 // A whole kit button in `r`: an accent block when selected, else a pixel-aligned one-unit outline
 // (inkMuted while hovered and enabled, else line); then the icon, then the label centred in
 // MonoBoldFont when selected, MonoFont otherwise, `fontSize` units high. Content is onAccent when
-// selected, ink when enabled, line when disabled. An empty label draws no text.
+// selected, ink when enabled, KitDisabledColor when disabled. An empty label draws no text.
 void DrawKitButton(iplug::igraphics::ICanvas& g, const iplug::igraphics::IRECT& r,
                    std::string_view label, int icon, bool selected, bool hovered, bool enabled,
                    float fontSize);
+
+// The content colour of a disabled button: line, or inkMuted where the palette's line is its ink
+// (the light palette), so that a disabled Undo never looks like an enabled one.
+iplug::igraphics::IColor KitDisabledColor(const ThemePalette& p);
 
 // The rectangle whose one-unit outline falls on whole device pixels at scale 1: floor(L) + 0.5,
 // floor(T) + 0.5, floor(R) - 0.5, floor(B) - 0.5.

@@ -70,27 +70,33 @@ HWY_INLINE V ShaperV(D d, V v) {
 }
 
 // PolyBLEP and PolyBLAMP residuals, as the scalar ones, with masks for their branches.
+// Mostly no lane is within a step of an edge: then the residual is 0 without the divisions.
 HWY_INLINE V BlepV(D d, V x, V dt) {
   const V one = hn::Set(d, 1.0);
+  const auto risingLanes = hn::Lt(x, dt);
+  const auto fallingLanes = hn::Gt(x, hn::Sub(one, dt));
+  if (hn::AllFalse(d, hn::Or(risingLanes, fallingLanes))) return hn::Zero(d);
   const V two = hn::Set(d, 2.0);
   const V t1 = hn::Div(x, dt);
   const V rising = hn::Sub(hn::Sub(hn::Mul(two, t1), hn::Mul(t1, t1)), one);
   const V t2 = hn::Div(hn::Sub(x, one), dt);
   const V falling = hn::Add(hn::Add(hn::Mul(t2, t2), hn::Mul(two, t2)), one);
-  const V zero = hn::Zero(d);
-  return hn::IfThenElse(hn::Lt(x, dt), rising,
-                        hn::IfThenElse(hn::Gt(x, hn::Sub(one, dt)), falling, zero));
+  return hn::IfThenElse(risingLanes, rising,
+                        hn::IfThenElse(fallingLanes, falling, hn::Zero(d)));
 }
 
 HWY_INLINE V BlampV(D d, V x, V dt) {
   const V one = hn::Set(d, 1.0);
+  const auto risingLanes = hn::Lt(x, dt);
+  const auto fallingLanes = hn::Gt(x, hn::Sub(one, dt));
+  if (hn::AllFalse(d, hn::Or(risingLanes, fallingLanes))) return hn::Zero(d);
   const V three = hn::Set(d, 3.0);
   const V t1 = hn::Sub(hn::Div(x, dt), one);
   const V rising = hn::Div(hn::Neg(hn::Mul(hn::Mul(t1, t1), t1)), three);
   const V t2 = hn::Add(hn::Div(hn::Sub(x, one), dt), one);
   const V falling = hn::Div(hn::Mul(hn::Mul(t2, t2), t2), three);
-  return hn::IfThenElse(hn::Lt(x, dt), rising,
-                        hn::IfThenElse(hn::Gt(x, hn::Sub(one, dt)), falling, hn::Zero(d)));
+  return hn::IfThenElse(risingLanes, rising,
+                        hn::IfThenElse(fallingLanes, falling, hn::Zero(d)));
 }
 
 // TickBlepOscillator on every lane; the wave is the same for all.

@@ -146,8 +146,8 @@ TEST_F(Header, AnUnannouncedHistoryChangeShowsWithinEightFrames) {
     bool repainted = false;
     while (!repainted && frame < 8) {
       ++frame;
-      repainted = r.G().TickFrame() && r.G().LastPaintedArea().Intersect(r.Undo()->Bounds()) ==
-                                           r.Undo()->Bounds();
+      repainted = r.G().TickFrame() &&
+                  r.G().LastPaintedArea().Intersect(r.Undo()->Bounds()) == r.Undo()->Bounds();
     }
     EXPECT_TRUE(repainted) << now;
     EXPECT_EQ(r.Undo()->IsEnabled(), now);
@@ -164,7 +164,7 @@ TEST_F(Header, DisabledUndoKeepsTheLineColourUnderThePointer) {
   r.G().MarkAllControlsDirty();
   r.h.Frames(1);
   EXPECT_TRUE(r.Undo()->IsHovered());
-  // The undo outline and arc: both in the line colour, never inkMuted or ink.
+  // The undo outline in the line colour, the arc in the disabled colour; never ink.
   int outlines = 0, arcs = 0;
   for (const DrawRecord& d : rec->records) {
     if (d.kind != DrawRecord::Kind::Stroke) continue;
@@ -176,11 +176,24 @@ TEST_F(Header, DisabledUndoKeepsTheLineColourUnderThePointer) {
     if (d.call == "PathStrokeOutline" && d.deviceBounds.L > 866 && d.deviceBounds.R < 892 &&
         d.deviceBounds.T > 18) {
       ++arcs;
-      EXPECT_EQ(d.color, CurrentPalette.line);
+      EXPECT_EQ(d.color, KitDisabledColor(CurrentPalette));
+      EXPECT_NE(d.color, CurrentPalette.ink);
     }
   }
   EXPECT_EQ(outlines, 1);
   EXPECT_EQ(arcs, 1);
+}
+
+// The light palette's line is its ink: a disabled button must still look disabled in every palette.
+TEST(KitButton, DisabledContentDiffersFromEnabledInEveryPalette) {
+  const ThemePalette palettes[] = {MakeFunktionalPalette(), DerivePalette(MakeFunktionalPalette()),
+                                   SignalPalette(), GraphitePalette()};
+  for (const ThemePalette& p : palettes) {
+    EXPECT_NE(KitDisabledColor(p), p.ink) << p.name;
+    if (p.line != p.ink) {
+      EXPECT_EQ(KitDisabledColor(p), p.line) << p.name;
+    }
+  }
 }
 
 TEST_F(Header, SlotButtonsSendTheirSlotAndShowOnlyWhatThePluginAnswers) {
@@ -242,7 +255,7 @@ TEST_F(Header, OnlyTheLinkZoneTakesPressesAndHover) {
   ASSERT_NE(head, nullptr);
   EXPECT_EQ(head->LinkZone(), IRECT(1274, 14, 1464, 46));
   // The product name, the subtitle, the free strip and just outside each edge of the zone.
-  const float outside[][2] = {{60, 20}, {80, 45}, {600, 30}, {1273.9f, 30},
+  const float outside[][2] = {{60, 20},   {80, 45},      {600, 30}, {1273.9f, 30},
                               {1464, 30}, {1300, 13.9f}, {1300, 46}};
   for (const auto& p : outside) {
     e.H().Move(p[0], p[1]);
@@ -297,7 +310,8 @@ TEST_F(Header, ALongLinkTextShrinksInHalfStepsAndTheMarkerFollowsItsWidth) {
     const DrawRecord* marker = nullptr;
     for (const DrawRecord& d : rec->records)
       if (d.call == "FillBox" && d.color == CurrentPalette.accent &&
-          std::fabs(d.deviceBounds.W() - 12.f) < 0.01f && std::fabs(d.deviceBounds.H() - 12.f) < 0.01f)
+          std::fabs(d.deviceBounds.W() - 12.f) < 0.01f &&
+          std::fabs(d.deviceBounds.H() - 12.f) < 0.01f)
         marker = &d;
     ASSERT_NE(marker, nullptr) << c.text;
     EXPECT_NEAR(marker->deviceBounds.R, 1488.f - 24.f - width - 10.f, 0.01f) << c.text;
@@ -462,8 +476,8 @@ TEST_F(Header, ThemeDoesNothingWhenUnchangedElseSavesAndAsksForARebuild) {
   EXPECT_TRUE(CurrentPalette.dark);
   // "Dark" while dark: neither saves nor rebuilds.
   fs::remove(profile_->UiConfigPath());
-  FindControl<ZrMenuButton>(m.e.G())->MenuChosen(
-      &FindControl<ZrMenuButton>(m.e.G())->ThemeMenu(), 1);
+  FindControl<ZrMenuButton>(m.e.G())->MenuChosen(&FindControl<ZrMenuButton>(m.e.G())->ThemeMenu(),
+                                                 1);
   EXPECT_FALSE(fs::exists(profile_->UiConfigPath()));
   EXPECT_EQ(PendingRebuild, nullptr);
 }
@@ -498,8 +512,9 @@ TEST_F(Header, EachCommandOpensItsTargetFiveTicksLater) {
     int item;
     std::string opened;
   } cases[] = {
-      {4, "folder " + (fs::path(profile_->Folder()) / "Documents" / "Quillworks Ostrel" /
-                       "Presets").string()},
+      {4,
+       "folder " +
+           (fs::path(profile_->Folder()) / "Documents" / "Quillworks Ostrel" / "Presets").string()},
       {5, std::string("web ") + MakerWebAddress()},
       {8, std::string("web ") + MakerMailAddress() + "?subject=Ostrel%201.1.1%20-%20feedback"},
   };

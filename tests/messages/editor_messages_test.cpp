@@ -74,6 +74,8 @@ TEST_F(EditorMessages, FactoryIndicesAreReadWholeAndRangeChecked) {
       {"factory://+3", 3},
       {"factory://12abc", 12},
       {"factory://x", 0},
+      {"factory:// 7", 0},  // a space is no digit
+      {"factory://\t-1", 0},
       {"factory://256", 256},
       {"factory://257", -1},
       {"factory://999", -1},

@@ -103,6 +103,19 @@ TEST_F(UndoHistory, OneStepPerGestureWhateverItPasses) {
   EXPECT_EQ(plug_->GestureDepth, 0);
 }
 
+TEST_F(UndoHistory, AnUndoDuringADragStartsANewStepForTheRestOfIt) {
+  const double before = Normalised(kCutoff);
+  plug_->BeginEditGesture(kCutoff);
+  Edit(kCutoff, 0.2);
+  Undo();  // a shortcut while the knob is held
+  Edit(kCutoff, 0.3, 0.1);
+  plug_->EndEditGesture(kCutoff);
+  EXPECT_TRUE(plug_->RedoStack.empty());  // the redo would otherwise drop the rest of the drag
+  EXPECT_EQ(UndoSteps(), 1u);
+  Undo();
+  EXPECT_DOUBLE_EQ(Normalised(kCutoff), before);
+}
+
 TEST_F(UndoHistory, NoStepForNoChange) {
   const double current = Normalised(kCutoff);
   Edit(kCutoff, current + 5e-10);
