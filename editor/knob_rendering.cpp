@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "editor/panel_painters.h"
 
@@ -90,6 +91,31 @@ void DrawHammeredCap(iplug::igraphics::ICanvas& g, float cx, float cy, float r) 
             IRECT(strip.L, strip.B - std::max(0.08f * w, 1.f), strip.R, strip.B));
 }
 
+// Every cap of one radius and look has the same texture, so it is drawn once per size and scale
+// (its 420 speckles cost far more than a bitmap copy) and copied into each knob's cap layer.
+// The copy lands at the knob's sub-pixel phase by resampling; the cap is resampled again when
+// it turns anyway, and its texture has no hard edge the shading does not cover.
+struct CapStamp {
+  bool large;
+  float r;
+  float scale;
+  iplug::igraphics::ILayerPtr layer;
+};
+constexpr size_t kMaxCapStamps = 16;
+
+const iplug::igraphics::ILayerPtr& CapStampFor(iplug::igraphics::ICanvas& g, float r,
+                                               bool large, float half) {
+  static std::vector<CapStamp> stamps;
+  const float scale = g.GetDrawScale();
+  for (const CapStamp& s : stamps)
+    if (s.large == large && s.r == r && s.scale == scale) return s.layer;
+  if (stamps.size() >= kMaxCapStamps) stamps.clear();
+  g.BeginOffscreenLayer(nullptr, IRECT(0.f, 0.f, 2.f * half, 2.f * half), false);
+  DrawKnobCapTexture(g, half, half, r, large);
+  stamps.push_back({large, r, scale, g.EndOffscreenLayer()});
+  return stamps.back().layer;
+}
+
 }  // namespace
 
 void DrawKnobSkirt(iplug::igraphics::ICanvas& g, float cx, float cy, float r, bool large) {
@@ -167,8 +193,12 @@ void DrawLayeredKnob(KnobLayers& layers, iplug::igraphics::ICanvas& g, const ICo
   const float s = kCapRatio * r + 1.f;
   const IRECT capRect(cx - s, cy - s, cx + s, cy + s);
   if (!g.IsCachedLayerValid(layers.cap)) {
+    const iplug::igraphics::ILayerPtr& stamp = CapStampFor(g, r, large, s);
     g.BeginOffscreenLayer(owner, capRect, false);
-    DrawKnobCapTexture(g, cx, cy, r, large);
+    g.PushPathMatrix();
+    g.TranslatePathMatrix(cx - s, cy - s);
+    g.DrawRotatedLayer(stamp, s, s, 0.f);
+    g.PopPathMatrix();
     layers.cap = g.EndOffscreenLayer();
   }
   if (!g.IsCachedLayerValid(layers.shading)) {

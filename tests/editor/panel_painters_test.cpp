@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -354,6 +356,47 @@ TEST(KnobRendering, LayeredKnobCachesItsLayersAndRingsTheHover) {
   EXPECT_NEAR(y, 200, 1e-6);
   ReleaseKnobLayers(layers);
   EXPECT_FALSE(layers.skirt || layers.cap || layers.shading);
+}
+
+// The cap texture is drawn once per size and copied into each knob: the copy must land on the
+// knob's own centre at any sub-pixel phase, for the small look and the large.
+TEST(KnobRendering, SharedCapTextureLandsOnEachKnobsCentre) {
+  struct Case {
+    float cx, cy;
+    bool large;
+  } cases[] = {{100, 100, false}, {100.37f, 100.81f, false}, {201.6f, 150.2f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cx);
+    Recorded r = MakeRecorded(2.f);
+    const float radius = 15.5f;
+    KnobLayers layers;
+    DrawLayeredKnob(layers, r.G(), nullptr, IRECT(c.cx - 20, c.cy - 20, c.cx + 20, c.cy + 25),
+                    c.cx, c.cy, radius, 0, c.large, false);
+    r.G().BeginOffscreenLayer(nullptr, layers.cap->Bounds(), false);
+    DrawKnobCapTexture(r.G(), c.cx, c.cy, radius, c.large);
+    const iplug::igraphics::ILayerPtr direct = r.G().EndOffscreenLayer();
+    cairo_surface_t* a = layers.cap->GetBitmap().Surface();
+    cairo_surface_t* b = direct->GetBitmap().Surface();
+    ASSERT_EQ(cairo_image_surface_get_width(a), cairo_image_surface_get_width(b));
+    ASSERT_EQ(cairo_image_surface_get_height(a), cairo_image_surface_get_height(b));
+    const int stride = cairo_image_surface_get_stride(a);
+    const unsigned char* pa = cairo_image_surface_get_data(a);
+    const unsigned char* pb = cairo_image_surface_get_data(b);
+    double sum = 0;
+    int worst = 0;
+    const int h = cairo_image_surface_get_height(a), w = cairo_image_surface_get_width(a);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < 4 * w; ++x) {
+        const int d = std::abs(pa[y * stride + x] - pb[y * stride + x]);
+        sum += d;
+        worst = std::max(worst, d);
+      }
+    // Resampling softens the speckles and dimples a little (worst about 60); a copy off by one
+    // device pixel moves the strip and the rim (worst about 200).
+    EXPECT_LT(sum / (4.0 * w * h), 3.2);
+    EXPECT_LT(worst, 100);
+    ReleaseKnobLayers(layers);
+  }
 }
 
 }  // namespace
