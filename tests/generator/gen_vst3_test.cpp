@@ -25,31 +25,6 @@ namespace {
 
 using namespace Steinberg;
 
-// Records the edits the plug-in reports, and offers its run loop as hosts may.
-class RecordingHandler final : public Vst::IComponentHandler {
- public:
-  tresult queryInterface(const TUID iid, void** obj) override {
-    if (Linux::IRunLoop::iid.Matches(iid)) return loop.queryInterface(iid, obj);
-    if (Vst::IComponentHandler::iid.Matches(iid) || FUnknown::iid.Matches(iid)) {
-      *obj = this;
-      return kResultOk;
-    }
-    *obj = nullptr;
-    return kNoInterface;
-  }
-  uint32 addRef() override { return 2; }
-  uint32 release() override { return 1; }
-  tresult beginEdit(Vst::ParamID) override { return kResultOk; }
-  tresult performEdit(Vst::ParamID id, Vst::ParamValue value) override {
-    performed[id] = value;
-    return kResultOk;
-  }
-  tresult endEdit(Vst::ParamID) override { return kResultOk; }
-  tresult restartComponent(int32) override { return kResultOk; }
-  std::map<Vst::ParamID, double> performed;
-  FakeRunLoop loop;
-};
-
 std::vector<double> HostValues(host::HostInstance& inst) {
   std::vector<double> v;
   for (int i = 0; i < ParamCount; ++i)
@@ -76,7 +51,7 @@ TEST(GenThroughVst3, BassArrivesNamedLevelMatchedAndUndoable) {
   factory->release();
   ASSERT_TRUE(inst) << error;
   ASSERT_TRUE(inst->Prepare(48000.0, 512, true));
-  RecordingHandler handler;
+  HandlerWithRunLoop handler;
   ASSERT_EQ(inst->Controller()->setComponentHandler(&handler), kResultOk);
   ASSERT_EQ(handler.loop.timers.size(), 1u);
   inst->Controller()->setParamNormalized(kUnit, 5.0 / 11.0);

@@ -12,27 +12,7 @@ namespace {
 
 using namespace Steinberg;
 using ostrel::test::FakeRunLoop;
-
-// A component handler that also offers a run loop, as some hosts do.
-class HandlerWithRunLoop final : public Vst::IComponentHandler {
- public:
-  tresult queryInterface(const TUID iid, void** obj) override {
-    if (Linux::IRunLoop::iid.Matches(iid)) return loop.queryInterface(iid, obj);
-    if (Vst::IComponentHandler::iid.Matches(iid) || FUnknown::iid.Matches(iid)) {
-      *obj = this;
-      return kResultOk;
-    }
-    *obj = nullptr;
-    return kNoInterface;
-  }
-  uint32 addRef() override { return 2; }
-  uint32 release() override { return 1; }
-  tresult beginEdit(Vst::ParamID) override { return kResultOk; }
-  tresult performEdit(Vst::ParamID, Vst::ParamValue) override { return kResultOk; }
-  tresult endEdit(Vst::ParamID) override { return kResultOk; }
-  tresult restartComponent(int32) override { return kResultOk; }
-  FakeRunLoop loop;
-};
+using ostrel::test::HandlerWithRunLoop;
 
 // A host context that offers its run loop, as a host may before any editor exists.
 class ContextWithRunLoop final : public Vst::IHostApplication {
