@@ -27,6 +27,8 @@
 #include "tests/editor/editor_harness.h"
 #include "tests/editor/panel_editor.h"
 #include "tests/support/built_bundle.h"
+#include "tests/support/host_take.h"
+#include "tests/support/signal_measures.h"
 #include "tests/support/xvfb_server.h"
 #include "tools/editor-host/editor_host.h"
 
@@ -409,7 +411,7 @@ std::vector<double> SoundValues(HostInstance& instance) {
 
 // Through the real window at 100 %: a factory sound saved under a new name from the preset
 // field, INIT, the editor closed and opened again, the name searched, Enter: the saved sound is
-// back, not INIT's.
+// back, not INIT's, in the parameters and in what the instance plays.
 TEST_F(EditorInXvfb, ASavedPresetIsFoundAndLoadedAfterTheEditorReopens) {
   session_->Loop().RunFor(0.2);
   const auto click = [this](int x, int y) {
@@ -453,6 +455,29 @@ TEST_F(EditorInXvfb, ASavedPresetIsFoundAndLoadedAfterTheEditorReopens) {
   key(XK_Return);
   session_->Loop().RunFor(0.1);
   EXPECT_EQ(SoundValues(*instance_), saved);
+
+  // And it plays as the saved sound, not as INIT: the same notes through this instance and
+  // through fresh ones given either sound, none of them having played before.
+  const std::vector<Cue> phrase = {NoteOn(0, 48), NoteOn(2000, 55), NoteOff(9000, 48),
+                                   NoteOff(12000, 55)};
+  const auto freshTake = [this, &phrase](const std::vector<double>& sound) {
+    std::unique_ptr<HostInstance> other = NewBundleInstance(*module_);
+    EXPECT_TRUE(other && other->Prepare(48000.0, 512, false));
+    if (!other) return Take{};
+    for (int i = 0; i < ostrel::SoundParamCount; ++i)
+      other->Controller()->setParamNormalized(static_cast<Steinberg::Vst::ParamID>(i),
+                                              sound[static_cast<size_t>(i)]);
+    return Play(*other, 24000, phrase);
+  };
+  const Take loaded = Play(*instance_, 24000, phrase);
+  const Take asSaved = freshTake(saved);
+  const Take asInit = freshTake(init);
+  ASSERT_EQ(asSaved.left.size(), loaded.left.size());
+  ASSERT_EQ(asInit.left.size(), loaded.left.size());
+  EXPECT_GT(Rms(loaded.left), 1e-3);
+  EXPECT_EQ(FirstDifference(loaded.left, asSaved.left), -1);
+  EXPECT_EQ(FirstDifference(loaded.right, asSaved.right), -1);
+  EXPECT_NE(FirstDifference(loaded.left, asInit.left), -1);
 }
 
 TEST(ViewInXvfb, AttachingToAWindowThatDoesNotExistFailsCleanly) {

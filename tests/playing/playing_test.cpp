@@ -10,6 +10,7 @@
 
 #include "core/params.h"
 #include "tests/support/built_bundle.h"
+#include "tests/support/host_take.h"
 #include "tests/support/signal_measures.h"
 #include "tools/host/plugin_host.h"
 
@@ -19,8 +20,14 @@ using namespace Steinberg;
 using namespace Steinberg::Vst;
 using ostrel::host::HostInstance;
 using ostrel::host::HostModule;
+using ostrel::test::Change;
+using ostrel::test::Cue;
 using ostrel::test::FirstDifference;
+using ostrel::test::NoteOff;
+using ostrel::test::NoteOn;
+using ostrel::test::Play;
 using ostrel::test::Rms;
+using ostrel::test::Take;
 
 constexpr double kRate = 48000.0;
 constexpr ParamID kModWheelId = 65539;
@@ -49,54 +56,6 @@ struct Player {
   }
   bool Ok() const { return inst != nullptr; }
 };
-
-// Something the host sends at an absolute frame.
-struct Cue {
-  enum Kind { On, Off, Param } kind;
-  int frame;
-  int pitch = 0;
-  ParamID id = 0;
-  double value = 0.0;
-};
-Cue NoteOn(int frame, int pitch) {
-  return {Cue::On, frame, pitch};
-}
-Cue NoteOff(int frame, int pitch) {
-  return {Cue::Off, frame, pitch};
-}
-Cue Change(int frame, ParamID id, double value) {
-  return {Cue::Param, frame, 0, id, value};
-}
-
-struct Take {
-  std::vector<double> left, right;
-};
-
-// Renders `frames` in host blocks, each cue in the block it falls in at its offset.
-Take Play(HostInstance& inst, int frames, const std::vector<Cue>& cues, int connected = 2) {
-  Take take;
-  take.left.resize(static_cast<size_t>(frames));
-  take.right.resize(static_cast<size_t>(frames));
-  for (int pos = 0; pos < frames; pos += inst.MaxBlock()) {
-    const int n = std::min(inst.MaxBlock(), frames - pos);
-    for (const Cue& c : cues) {
-      if (c.frame < pos || c.frame >= pos + n) continue;
-      const int offset = c.frame - pos;
-      if (c.kind == Cue::On) {
-        Event e = ostrel::host::MakeNoteOn(offset, c.pitch, 0.8f);
-        inst.NextEvents().addEvent(e);
-      } else if (c.kind == Cue::Off) {
-        Event e = ostrel::host::MakeNoteOff(offset, c.pitch);
-        inst.NextEvents().addEvent(e);
-      } else {
-        inst.NextChanges().Add(c.id, offset, c.value);
-      }
-    }
-    EXPECT_EQ(inst.Process(n, take.left.data() + pos, take.right.data() + pos, connected),
-              kResultOk);
-  }
-  return take;
-}
 
 int FirstNonZero(const std::vector<double>& x, int from = 0) {
   for (size_t i = static_cast<size_t>(from); i < x.size(); ++i)
