@@ -37,7 +37,7 @@ size_t Utf16Units(const char* text) {
 }
 
 bool DocumentPathUsable(const char* path) {
-  return IsAbsolutePath(path) && Utf16Units(path) <= kMaxPathUnits;
+  return IsAbsolutePath(path) && FitsFilePath(path);
 }
 
 // Writes all bytes, resuming after interruptions and short writes.
