@@ -7,6 +7,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/halfband_lanes.h"
+
 namespace ostrel {
 
 namespace {
@@ -58,82 +60,104 @@ void DesignHalfbandKernel(std::array<double, kHalfbandTaps>& taps) {
   for (double& tap : taps) tap /= sum;
 }
 
-double DecimateTwoToOne(HalfbandDecimator& dec, double first, double second) {
-  int32_t index = dec.writeIndex == 0 ? kHalfbandTaps - 1 : dec.writeIndex - 1;
-  dec.ring[index] = dec.ring[index + kHalfbandTaps] = first;
-  index = index == 0 ? kHalfbandTaps - 1 : index - 1;
-  dec.ring[index] = dec.ring[index + kHalfbandTaps] = second;
-  dec.writeIndex = index;
-  // Only the even taps and the centre tap are non-zero.
-  const double* ring = dec.ring.data() + index;
-  double out = 0.0;
-  for (int n = 0; n <= kHalfbandCentre; ++n) out += dec.taps[2 * n] * ring[2 * n];
-  out += dec.taps[kHalfbandCentre] * ring[kHalfbandCentre];
-  return out;
-}
-
 namespace {
 
-// DecimateTwoToOne over kPairs consecutive pairs of in[] (oldest first) into out[], with the
-// same products summed in the same order, but the pairs' sums side by side. Pair c reads the
-// history as it stood after its own two samples: its 2 (c + 1) newest samples from in[], the
-// rest from the ring as it was before any of them.
-template <int kPairs>
-void DecimatePairs(HalfbandDecimator& dec, const double* in, double* out) {
-  const double* history = dec.ring.data() + dec.writeIndex;  // newest first
-  const double* taps = dec.taps.data();
-  double sums[kPairs];
-  double centre[kPairs];
-  for (int c = 0; c < kPairs; ++c) {
-    // Sample m back as pair c sees it: in[2c + 1 - m] below 2 (c + 1), then the history.
-    const int fresh = 2 * (c + 1);
-    double sum = 0.0;
-    for (int n = 0; 2 * n < fresh; ++n) sum += taps[2 * n] * in[2 * c + 1 - 2 * n];
-    for (int n = c + 1; n <= kHalfbandCentre; ++n) sum += taps[2 * n] * history[2 * n - fresh];
-    sums[c] = sum;
-    centre[c] = kHalfbandCentre < fresh ? in[2 * c + 1 - kHalfbandCentre]
-                                        : history[kHalfbandCentre - fresh];
-  }
-  // The ring takes the samples as the one-pair calls would have written them.
-  int32_t index = dec.writeIndex;
-  for (int i = 0; i < 2 * kPairs; ++i) {
-    index = index == 0 ? kHalfbandTaps - 1 : index - 1;
-    dec.ring[index] = dec.ring[index + kHalfbandTaps] = in[i];
-  }
-  dec.writeIndex = index;
-  for (int c = 0; c < kPairs; ++c) out[c] = sums[c] + dec.taps[kHalfbandCentre] * centre[c];
+// Once a run is full, the histories its newest pairs leave slide to the front of their halves.
+void SlideIfFull(HalfbandDecimator& dec) {
+  if (dec.writeIndex < kHalfbandRun) return;
+  double* odd = dec.ring.data();
+  double* even = odd + kHalfbandEvenStart;
+  std::copy(odd + kHalfbandRun, odd + kHalfbandRun + kHalfbandOddHistory, odd);
+  std::copy(even + kHalfbandRun, even + kHalfbandRun + kHalfbandEvenHistory, even);
+  dec.writeIndex = 0;
 }
 
-// Write index after `calls` more decimations of two samples each.
+// Where the next pair's odd and even samples go.
+double* NextOdd(HalfbandDecimator& dec) {
+  return dec.ring.data() + kHalfbandOddHistory + dec.writeIndex;
+}
+double* NextEven(HalfbandDecimator& dec) {
+  return dec.ring.data() + kHalfbandEvenStart + kHalfbandEvenHistory + dec.writeIndex;
+}
+
+// Write index after `calls` more pairs.
 int32_t AdvancedWriteIndex(int32_t index, int64_t calls) {
-  const int64_t moved = (index - 2 * (calls % kHalfbandTaps)) % kHalfbandTaps;
-  return static_cast<int32_t>(moved < 0 ? moved + kHalfbandTaps : moved);
+  if (calls == 0) return index;
+  return static_cast<int32_t>((index + calls - 1) % kHalfbandRun + 1);
 }
 
 }  // namespace
 
-void FinishHostSampleBeforeLevel(SynthEngine& engine, double& left, double& right) {
+double DecimateTwoToOne(HalfbandDecimator& dec, double first, double second) {
+  SlideIfFull(dec);
+  double* odd = NextOdd(dec);
+  double* even = NextEven(dec);
+  *even = first;
+  *odd = second;
+  ++dec.writeIndex;
+  // Only the even taps and the centre tap are non-zero: the even taps meet the odd samples.
+  double out = 0.0;
+  for (int n = 0; n <= kHalfbandCentre; ++n) out += dec.taps[2 * n] * odd[-n];
+  out += dec.taps[kHalfbandCentre] * even[-kHalfbandEvenHistory];
+  return out;
+}
+
+void DecimatePairs(HalfbandDecimator& dec, const double* in, int32_t pairs, double* out) {
+  // A run's inputs are all in the ring before its first output is stored, and output j lands
+  // at or below input 2j, so out may be in.
+  while (pairs > 0) {
+    SlideIfFull(dec);
+    const int32_t run = std::min(pairs, kHalfbandRun - dec.writeIndex);
+    double* odd = NextOdd(dec);
+    double* even = NextEven(dec);
+    for (int32_t k = 0; k < run; ++k) {
+      even[k] = in[2 * k];
+      odd[k] = in[2 * k + 1];
+    }
+    HalfbandLanes(dec.taps.data(), odd, even, run, out);
+    dec.writeIndex += run;
+    in += 2 * run;
+    out += run;
+    pairs -= run;
+  }
+}
+
+void TakeHostFrame(SynthEngine& engine, PendingFrames& pending) {
   auto& f = engine.frame;
-  auto& dec = engine.decimators;
   const int32_t factor = engine.oversamplingFactor;
   constexpr int kRight = kMaxOversampling;
-
   UpdateExternalFeedback(engine, f[factor - 1] + f[kRight + factor - 1]);
-
-  if (factor == 8) {
-    DecimatePairs<4>(dec[0], f.data(), f.data());
-    DecimatePairs<4>(dec[1], f.data() + kRight, f.data() + kRight);
+  double* left = pending.left + pending.count * factor;
+  double* right = pending.right + pending.count * factor;
+  for (int32_t j = 0; j < factor; ++j) {
+    left[j] = f[j];
+    right[j] = f[kRight + j];
   }
-  double ab[2];
-  double ce[2];
-  DecimatePairs<2>(dec[2], f.data(), ab);
-  DecimatePairs<2>(dec[4], f.data() + kRight, ce);
-  double l;
-  double r;
-  DecimatePairs<1>(dec[3], ab, &l);
-  DecimatePairs<1>(dec[5], ce, &r);
+  ++pending.count;
   f.fill(0.0);
-  RunOutputFilters(engine, l, r, left, right);
+}
+
+void DecimatePendingFrames(SynthEngine& engine, PendingFrames& pending, double* left,
+                           double* right) {
+  auto& dec = engine.decimators;
+  const int32_t n = pending.count;
+  // Each stage in place: 8 or 4 samples per host sample, then 4, then 2, then the output.
+  if (engine.oversamplingFactor == 8) {
+    DecimatePairs(dec[0], pending.left, 4 * n, pending.left);
+    DecimatePairs(dec[1], pending.right, 4 * n, pending.right);
+  }
+  DecimatePairs(dec[2], pending.left, 2 * n, pending.left);
+  DecimatePairs(dec[4], pending.right, 2 * n, pending.right);
+  DecimatePairs(dec[3], pending.left, n, left);
+  DecimatePairs(dec[5], pending.right, n, right);
+  for (int32_t i = 0; i < n; ++i) RunOutputFilters(engine, left[i], right[i], left[i], right[i]);
+  pending.count = 0;
+}
+
+void FinishHostSampleBeforeLevel(SynthEngine& engine, double& left, double& right) {
+  PendingFrames pending;
+  TakeHostFrame(engine, pending);
+  DecimatePendingFrames(engine, pending, &left, &right);
 }
 
 void FinishHostSample(SynthEngine& engine, double& left, double& right) {
@@ -145,12 +169,12 @@ void FinishHostSample(SynthEngine& engine, double& left, double& right) {
 }
 
 bool DecimationIsSilent(const SynthEngine& engine) {
-  // Any bit but the sign is a value other than 0; the second copy of each ring repeats the
-  // first, so the first half of it is enough.
+  // Any bit but the sign is a value other than 0. The whole ring counts, the part a slide
+  // leaves behind too, so that the rings stay exactly as the decimators would leave them.
   uint64_t bits = 0;
   for (double v : engine.frame) bits |= std::bit_cast<uint64_t>(v) << 1;
   for (const HalfbandDecimator& decimator : engine.decimators) {
-    for (int i = 0; i < kHalfbandTaps; ++i) bits |= std::bit_cast<uint64_t>(decimator.ring[i]) << 1;
+    for (double v : decimator.ring) bits |= std::bit_cast<uint64_t>(v) << 1;
   }
   return bits == 0;
 }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/synth_engine.h"
 
@@ -15,12 +16,26 @@ void UpdateOversampling(SynthEngine& engine);
 // Clears every decimator's ring and write index (taps stay) and the oversampled frame.
 void ClearOversampling(SynthEngine& engine);
 
+// Host samples whose oversampled frames are decimated together: each decimator then sums many
+// consecutive pairs side by side.
+inline constexpr int32_t kDecimationChunk = 32;
+
+// Frames taken from the engine and not yet decimated, per channel oldest first.
+struct PendingFrames {
+  double left[kDecimationChunk * kMaxOversampling];
+  double right[kDecimationChunk * kMaxOversampling];
+  int32_t count = 0;  // host samples held, at most kDecimationChunk
+};
+
 // A 47-tap half-band low-pass, Kaiser window of beta 8, unity gain at DC.
 void DesignHalfbandKernel(std::array<double, kHalfbandTaps>& taps);
 // Modified Bessel function of the first kind, order 0, by its first 30 series terms.
 double BesselI0(double x);
 // Takes two input samples (the later second) and returns one at half the rate.
 double DecimateTwoToOne(HalfbandDecimator& decimator, double first, double second);
+// DecimateTwoToOne on in[0], in[1], then in[2], in[3] and so on, pairs times, into out[0..pairs),
+// with the same results and the same decimator after. out may be in.
+void DecimatePairs(HalfbandDecimator& decimator, const double* in, int32_t pairs, double* out);
 
 // Ends one host sample: updates the external feedback from the frame, decimates the frame,
 // clears it and runs the output stage. Returns the left and right output samples.
@@ -29,8 +44,17 @@ void FinishHostSample(SynthEngine& engine, double& left, double& right);
 // take. Nothing before the level depends on it (the external feedback is taken earlier).
 void FinishHostSampleBeforeLevel(SynthEngine& engine, double& left, double& right);
 
+// FinishHostSampleBeforeLevel in two steps, so that the next host samples' voices can run
+// before the decimation (they depend only on the external feedback). The first updates the
+// external feedback from the frame and moves the frame into pending (not full), clearing it.
+void TakeHostFrame(SynthEngine& engine, PendingFrames& pending);
+// The second decimates every pending frame and runs the output filters: pending.count
+// DC-blocked samples, oldest first, into left and right. Leaves pending empty.
+void DecimatePendingFrames(SynthEngine& engine, PendingFrames& pending, double* left,
+                           double* right);
+
 // The frame and every decimator ring hold only zeros: while nothing is added, every decimated
-// sample is exactly 0 and the rings stay as they are.
+// sample is exactly 0 and the rings stay as they are (slides move zeros onto zeros).
 bool DecimationIsSilent(const SynthEngine& engine);
 // Moves the write indices as that many host samples of decimation would have.
 void AdvanceSilentDecimators(SynthEngine& engine, int32_t hostSamples);

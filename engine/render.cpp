@@ -88,11 +88,12 @@ double StepShared(SynthEngine& engine, const ControlValues& c) {
   return m;
 }
 
-void WriteSample(const SynthEngine& engine, double* out0, double* out1, int32_t channels,
-                 int32_t i, double left, double right, bool beforeLevel) {
+// gain: the smoothed output gain of host sample i.
+void WriteSample(double gain, double* out0, double* out1, int32_t channels, int32_t i,
+                 double left, double right, bool beforeLevel) {
   if (!beforeLevel) {
-    left = OutputLevelSample(left, engine.outputGain);
-    right = OutputLevelSample(right, engine.outputGain);
+    left = OutputLevelSample(left, gain);
+    right = OutputLevelSample(right, gain);
   }
   if (channels == 1) {
     if (out0 != nullptr) out0[i] = 0.5 * (left + right);
@@ -126,7 +127,7 @@ void RenderSamples(SynthEngine& engine, double* const* outputs, int32_t channels
       double left;
       double right;
       FinishSilentHostSampleBeforeLevel(engine, left, right);
-      WriteSample(engine, out0, out1, channels, i, left, right, beforeLevel);
+      WriteSample(engine.outputGain, out0, out1, channels, i, left, right, beforeLevel);
     }
     AdvanceSilentDecimators(engine, n);
     return;
@@ -158,6 +159,8 @@ void RenderSamples(SynthEngine& engine, double* const* outputs, int32_t channels
   shared.bandPass = p.filterMode != 0;
 
   VoiceCaches caches[kVoiceCount];
+  PendingFrames pending;
+  double pendingGains[kDecimationChunk];
   VoiceLanes lanes{};
   LoadVoiceLanes(lanes, engine);
   for (int32_t i = 0; i < n; ++i) {
@@ -194,10 +197,19 @@ void RenderSamples(SynthEngine& engine, double* const* outputs, int32_t channels
       if (voice.age < std::numeric_limits<int32_t>::max()) ++voice.age;
     }
 
-    double left;
-    double right;
-    FinishHostSampleBeforeLevel(engine, left, right);
-    WriteSample(engine, out0, out1, channels, i, left, right, beforeLevel);
+    pendingGains[pending.count] = engine.outputGain;
+    TakeHostFrame(engine, pending);
+    if (pending.count == kDecimationChunk || i == n - 1) {
+      const int32_t first = i + 1 - pending.count;
+      const int32_t count = pending.count;
+      double left[kDecimationChunk];
+      double right[kDecimationChunk];
+      DecimatePendingFrames(engine, pending, left, right);
+      for (int32_t k = 0; k < count; ++k) {
+        WriteSample(pendingGains[k], out0, out1, channels, first + k, left[k], right[k],
+                    beforeLevel);
+      }
+    }
   }
   StoreVoiceLanes(lanes, engine);
 }

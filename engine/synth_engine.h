@@ -59,11 +59,20 @@ struct SynthVoice {
   int32_t age = 0;   // host samples since last assigned, saturating
 };
 
+// Input pair k is (e[k], o[k]), the later second. Output k is the sum of taps[2n] x o[k - n]
+// for n = 0..23, newest first, then taps[23] x e[k - 11]: each parity of the input has its own
+// linear history, so the outputs of consecutive pairs read them side by side.
+inline constexpr int kHalfbandOddHistory = 23;    // o[k - 23..k - 1] before pair k
+inline constexpr int kHalfbandEvenHistory = 11;   // e[k - 11..k - 1]
+inline constexpr int kHalfbandRun = 128;          // pairs written between two slides
+inline constexpr int kHalfbandEvenStart = kHalfbandOddHistory + kHalfbandRun;
+
 struct HalfbandDecimator {
   std::array<double, kHalfbandTaps> taps{};
-  // The last 47 inputs twice over, so 47 consecutive entries never wrap.
-  std::array<double, 2 * kHalfbandTaps> ring{};
-  int32_t writeIndex = 0;
+  // The odd samples, then the even ones, each its history followed by the pairs written since
+  // the last slide; once kHalfbandRun pairs are in, the newest histories slide to the front.
+  std::array<double, kHalfbandEvenStart + kHalfbandEvenHistory + kHalfbandRun> ring{};
+  int32_t writeIndex = 0;  // pairs written since the last slide, 0..kHalfbandRun
 };
 
 // One physical unit's deviations, each in [-1, 1), in the order the unit's hash draws them.

@@ -406,6 +406,17 @@ const char* LaneTargetName() {
   return Kernels().name;
 }
 
+LaneIsa ChosenLaneIsa() {
+  [[maybe_unused]] const LaneKernel chosen = Kernels().vector;
+#if HWY_TARGETS & HWY_AVX3
+  if (chosen == &N_AVX3::RenderLanesVector) return LaneIsa::kAvx512;
+#endif
+#if HWY_TARGETS & HWY_AVX2
+  if (chosen == &N_AVX2::RenderLanesVector) return LaneIsa::kAvx2;
+#endif
+  return LaneIsa::kBaseline;
+}
+
 void LaneTanh(const double* in, double* out, int32_t n) {
   Kernels().tanh(in, out, n);
 }

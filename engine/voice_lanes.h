@@ -68,6 +68,9 @@ enum class LaneMath { kVector, kLibrary };
 void SetLaneTarget(LaneTarget target);
 void SetLaneMath(LaneMath math);
 const char* LaneTargetName();
+// The compiled instruction set the lanes run on now, for other kernels that follow the choice.
+enum class LaneIsa { kBaseline, kAvx2, kAvx512 };
+LaneIsa ChosenLaneIsa();
 
 // The lanes' tanh and 2^x on n values, on the chosen target (for their accuracy tests).
 void LaneTanh(const double* in, double* out, int32_t n);

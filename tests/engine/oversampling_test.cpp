@@ -4,12 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <numbers>
+#include <random>
+#include <string>
+#include <vector>
 
+#include "engine/denormals.h"
 #include "engine/key_assign.h"
 #include "engine/render.h"
 #include "engine/synth_engine.h"
+#include "engine/voice_lanes.h"
 #include "tests/engine/engine_test_support.h"
+#include "tests/reference_engine/reference_engine.h"
 
 namespace ostrel {
 namespace {
@@ -61,6 +69,86 @@ TEST(Halfband, DecimatorPassesTheLowBandAndRejectsTheImages) {
   EXPECT_NEAR(DecimatorGain(0.15), 1.0, 1e-3);
   EXPECT_LT(DecimatorGain(0.40), 1e-3);
   EXPECT_LT(DecimatorGain(0.45), 1e-3);
+}
+
+// One decimator against the filter written on the whole input stream s (zeros before it):
+// output k is taps[2n] x s[2k + 1 - 2n] summed for n = 0..23, then taps[23] x s[2k - 22],
+// bit for bit, across many slides of the ring.
+TEST(Halfband, DecimatorIsTheFilterOnTheWholeStream) {
+  std::mt19937 random(3);
+  std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+  HalfbandDecimator dec;
+  DesignHalfbandKernel(dec.taps);
+  std::vector<double> s(2 * 1000);
+  for (double& v : s) v = uniform(random);
+  const auto at = [&](int64_t i) { return i < 0 ? 0.0 : s[static_cast<size_t>(i)]; };
+  for (int64_t k = 0; k < 1000; ++k) {
+    double expected = 0.0;
+    for (int n = 0; n <= 23; ++n) expected += dec.taps[2 * n] * at(2 * k + 1 - 2 * n);
+    expected += dec.taps[23] * at(2 * k - 22);
+    ASSERT_EQ(DecimateTwoToOne(dec, s[2 * k], s[2 * k + 1]), expected) << k;
+  }
+}
+
+// The decimation of pending frames against DecimateTwoToOne pair by pair (the reference's end
+// of a host sample): random frames, now and then all -0 or +0, decimated in chunks of uneven
+// sizes for long enough that every ring slides many times. Each output sample and the rings
+// must come out bit for bit the same, on the widest instruction set and on the baseline.
+TEST(Halfband, PendingFramesDecimateAsThePairByPairForm) {
+  ScopedDenormalsOff denormals;
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+  constexpr int32_t kChunks[] = {1, kDecimationChunk, 3, 17, kDecimationChunk, 2, 29};
+  for (const LaneTarget target : {LaneTarget::kWidest, LaneTarget::kBaseline}) {
+    SetLaneTarget(target);
+    for (const bool highQuality : {false, true}) {
+      SCOPED_TRACE(std::string(LaneTargetName()) + (highQuality ? " 8x" : " 4x"));
+      SynthEngine straight;
+      test::StartEngine(straight, Patch{}, 48000.0, highQuality);
+      straight.outputGain = 1.0;
+      SynthEngine pendingEngine = straight;
+      PendingFrames pending;
+      std::vector<double> expected;
+      std::vector<double> got;
+      const auto decimate = [&] {
+        const int32_t count = pending.count;
+        double l[kDecimationChunk];
+        double r[kDecimationChunk];
+        DecimatePendingFrames(pendingEngine, pending, l, r);
+        for (int32_t k = 0; k < count; ++k) {
+          got.push_back(OutputLevelSample(l[k], pendingEngine.outputGain));
+          got.push_back(OutputLevelSample(r[k], pendingEngine.outputGain));
+        }
+      };
+      int32_t chunk = 0;
+      for (int32_t i = 0; i < 3000; ++i) {
+        const int kind = i % 23;
+        for (double& v : straight.frame) {
+          v = kind == 5 ? -0.0 : kind == 6 ? 0.0 : uniform(random);
+        }
+        pendingEngine.frame = straight.frame;
+        double left;
+        double right;
+        reference::FinishHostSample(straight, left, right);
+        expected.push_back(left);
+        expected.push_back(right);
+        TakeHostFrame(pendingEngine, pending);
+        if (pending.count == kChunks[chunk % std::size(kChunks)]) {
+          decimate();
+          ++chunk;
+        }
+      }
+      decimate();
+      ASSERT_EQ(got.size(), expected.size());
+      EXPECT_EQ(std::memcmp(got.data(), expected.data(), got.size() * sizeof(double)), 0);
+      EXPECT_EQ(pendingEngine.externalFeedback, straight.externalFeedback);
+      for (int d = 0; d < kDecimatorCount; ++d) {
+        EXPECT_EQ(pendingEngine.decimators[d].writeIndex, straight.decimators[d].writeIndex) << d;
+        EXPECT_EQ(pendingEngine.decimators[d].ring, straight.decimators[d].ring) << d;
+      }
+    }
+  }
+  SetLaneTarget(LaneTarget::kWidest);
 }
 
 TEST(Oversampling, FactorByRateAndQuality) {

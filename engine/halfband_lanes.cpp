@@ -1,0 +1,76 @@
+// The half-band sums compiled once per instruction set (AVX-512, AVX2 and a one-lane baseline
+// for any x86-64), chosen as the voice lanes are. Lane i takes output k + i: the products and
+// their order are the one-pair sum's, only several outputs are summed at once.
+
+// AVX-512, AVX2, and the plain one-lane code that runs on any x86-64.
+#ifndef HWY_TARGETS
+#define HWY_TARGETS (HWY_AVX3 | HWY_AVX2 | HWY_SCALAR)
+#endif
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/halfband_lanes.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+#include "engine/halfband_lanes.h"
+#include "engine/voice_lanes.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace ostrel::HWY_NAMESPACE {
+namespace {
+
+namespace hn = hwy::HWY_NAMESPACE;
+
+constexpr int kOddTaps = 24;      // taps 0, 2, .. 46
+constexpr int kCentreTap = 23;
+constexpr int kCentreLag = 11;    // the centre tap's even sample, in pairs back
+
+// Outputs k, k + 1, .. in vectors of d while a whole one fits before count.
+template <class D>
+HWY_INLINE void SumRuns(D d, const double* taps, const double* odd, const double* even,
+                        int32_t& k, int32_t count, double* out) {
+  const int32_t lanes = static_cast<int32_t>(hn::Lanes(d));
+  for (; k + lanes <= count; k += lanes) {
+    auto sum = hn::Zero(d);
+    for (int n = 0; n < kOddTaps; ++n) {
+      sum = hn::Add(sum, hn::Mul(hn::Set(d, taps[2 * n]), hn::LoadU(d, odd + k - n)));
+    }
+    sum = hn::Add(sum, hn::Mul(hn::Set(d, taps[kCentreTap]), hn::LoadU(d, even + k - kCentreLag)));
+    hn::StoreU(sum, d, out + k);
+  }
+}
+
+}  // namespace
+
+void HalfbandRun(const double* taps, const double* odd, const double* even, int32_t count,
+                 double* out) {
+  int32_t k = 0;
+  SumRuns(hn::ScalableTag<double>(), taps, odd, even, k, count, out);
+  SumRuns(hn::CappedTag<double, 4>(), taps, odd, even, k, count, out);
+  SumRuns(hn::CappedTag<double, 2>(), taps, odd, even, k, count, out);
+  SumRuns(hn::CappedTag<double, 1>(), taps, odd, even, k, count, out);
+}
+
+}  // namespace ostrel::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace ostrel {
+
+void HalfbandLanes(const double* taps, const double* odd, const double* even, int32_t count,
+                   double* out) {
+  switch (ChosenLaneIsa()) {
+#if HWY_TARGETS & HWY_AVX3
+    case LaneIsa::kAvx512:
+      return N_AVX3::HalfbandRun(taps, odd, even, count, out);
+#endif
+#if HWY_TARGETS & HWY_AVX2
+    case LaneIsa::kAvx2:
+      return N_AVX2::HalfbandRun(taps, odd, even, count, out);
+#endif
+    default:
+      return N_SCALAR::HalfbandRun(taps, odd, even, count, out);
+  }
+}
+
+}  // namespace ostrel
+#endif  // HWY_ONCE
