@@ -1,12 +1,16 @@
 // Rendering cost of the engine against the straightforward reference engine, cell by cell in
-// one run: real-time factor and nanoseconds per voice per host sample.
+// one run: real-time factor and nanoseconds per voice per host sample; the end of a host sample
+// (decimation and output stage) alone, per host sample.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/denormals.h"
 #include "engine/key_assign.h"
+#include "engine/oversampling.h"
 #include "engine/render.h"
 #include "engine/synth_engine.h"
 #include "tests/reference_engine/reference_engine.h"
@@ -101,6 +105,61 @@ void Silent(benchmark::State& state, RenderFunction render, int factor, int bloc
   RenderBlocks(state, s, render, block);
 }
 
+// The end of a host sample alone (decimation, output filters, level) on frames of noise: the
+// reference's pair-by-pair decimators against the engine's chunks of pending frames.
+void EndOfHostSampleReference(SynthEngine& engine, const std::vector<double>& frames,
+                              double* left, double* right) {
+  for (size_t i = 0; i * engine.frame.size() < frames.size(); ++i) {
+    std::copy_n(frames.begin() + static_cast<std::ptrdiff_t>(i * engine.frame.size()),
+                engine.frame.size(), engine.frame.begin());
+    reference::FinishHostSample(engine, left[i], right[i]);
+  }
+}
+
+void EndOfHostSampleFast(SynthEngine& engine, const std::vector<double>& frames, double* left,
+                         double* right) {
+  PendingFrames pending;
+  const size_t n = frames.size() / engine.frame.size();
+  for (size_t i = 0; i < n; ++i) {
+    std::copy_n(frames.begin() + static_cast<std::ptrdiff_t>(i * engine.frame.size()),
+                engine.frame.size(), engine.frame.begin());
+    TakeHostFrame(engine, pending);
+    if (pending.count == kDecimationChunk || i == n - 1) {
+      double* l = left + i + 1 - pending.count;
+      double* r = right + i + 1 - pending.count;
+      const int32_t count = pending.count;
+      DecimatePendingFrames(engine, pending, l, r);
+      for (int32_t k = 0; k < count; ++k) {
+        l[k] = OutputLevelSample(l[k], engine.outputGain);
+        r[k] = OutputLevelSample(r[k], engine.outputGain);
+      }
+    }
+  }
+}
+
+using EndFunction = void (*)(SynthEngine&, const std::vector<double>&, double*, double*);
+
+void Decimation(benchmark::State& state, EndFunction end, int factor, int block) {
+  ScopedDenormalsOff denormals;
+  Setup s;
+  StartPlaying(s, &RenderBlock, 0, factor, block, 0);
+  s.engine.outputGain = 0.5;
+  std::vector<double> frames(static_cast<size_t>(block) * s.engine.frame.size());
+  uint32_t seed = 1;
+  for (double& v : frames) {
+    seed = seed * 1664525u + 1013904223u;
+    v = static_cast<double>(seed >> 8) / 16777216.0 - 0.5;
+  }
+  for (auto _ : state) {
+    end(s.engine, frames, s.left.data(), s.right.data());
+    benchmark::DoNotOptimize(s.left.data());
+    benchmark::ClobberMemory();
+  }
+  // Seconds per host sample (printed with an SI prefix: "n" is nanoseconds).
+  state.counters["per_host_sample"] = benchmark::Counter(
+      block, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 struct Engine {
   const char* name;
   RenderFunction render;
@@ -133,6 +192,13 @@ const bool kRegistered = [] {
         benchmark::RegisterBenchmark(name.c_str(), Silent, e.render, factor, block);
       }
     }
+  }
+  for (int factor : {4, 8}) {
+    const std::string name = "Decimation/factor:" + std::to_string(factor) + "/block:512/";
+    benchmark::RegisterBenchmark((name + "reference").c_str(), Decimation,
+                                 &EndOfHostSampleReference, factor, 512);
+    benchmark::RegisterBenchmark((name + "fast").c_str(), Decimation, &EndOfHostSampleFast,
+                                 factor, 512);
   }
   return true;
 }();

@@ -24,18 +24,30 @@ constexpr int kOddTaps = 24;      // taps 0, 2, .. 46
 constexpr int kCentreTap = 23;
 constexpr int kCentreLag = 11;    // the centre tap's even sample, in pairs back
 
-// Outputs k, k + 1, .. in vectors of d while a whole one fits before count.
-template <class D>
+// Outputs k, k + 1, .. in groups of kVectors vectors of d while a whole group fits before
+// count. The vectors' sums are independent chains, so they overlap in the pipeline.
+template <int kVectors, class D>
 HWY_INLINE void SumRuns(D d, const double* taps, const double* odd, const double* even,
                         int32_t& k, int32_t count, double* out) {
   const int32_t lanes = static_cast<int32_t>(hn::Lanes(d));
-  for (; k + lanes <= count; k += lanes) {
-    auto sum = hn::Zero(d);
+  for (; k + kVectors * lanes <= count; k += kVectors * lanes) {
+    hn::Vec<D> sums[kVectors];
+#pragma GCC unroll 4
+    for (auto& sum : sums) sum = hn::Zero(d);
+#pragma GCC unroll 24
     for (int n = 0; n < kOddTaps; ++n) {
-      sum = hn::Add(sum, hn::Mul(hn::Set(d, taps[2 * n]), hn::LoadU(d, odd + k - n)));
+      const auto tap = hn::Set(d, taps[2 * n]);
+#pragma GCC unroll 4
+      for (int v = 0; v < kVectors; ++v) {
+        sums[v] = hn::Add(sums[v], hn::Mul(tap, hn::LoadU(d, odd + k + v * lanes - n)));
+      }
     }
-    sum = hn::Add(sum, hn::Mul(hn::Set(d, taps[kCentreTap]), hn::LoadU(d, even + k - kCentreLag)));
-    hn::StoreU(sum, d, out + k);
+    const auto centre = hn::Set(d, taps[kCentreTap]);
+#pragma GCC unroll 4
+    for (int v = 0; v < kVectors; ++v) {
+      const auto x = hn::LoadU(d, even + k + v * lanes - kCentreLag);
+      hn::StoreU(hn::Add(sums[v], hn::Mul(centre, x)), d, out + k + v * lanes);
+    }
   }
 }
 
@@ -44,10 +56,11 @@ HWY_INLINE void SumRuns(D d, const double* taps, const double* odd, const double
 void HalfbandRun(const double* taps, const double* odd, const double* even, int32_t count,
                  double* out) {
   int32_t k = 0;
-  SumRuns(hn::ScalableTag<double>(), taps, odd, even, k, count, out);
-  SumRuns(hn::CappedTag<double, 4>(), taps, odd, even, k, count, out);
-  SumRuns(hn::CappedTag<double, 2>(), taps, odd, even, k, count, out);
-  SumRuns(hn::CappedTag<double, 1>(), taps, odd, even, k, count, out);
+  SumRuns<4>(hn::ScalableTag<double>(), taps, odd, even, k, count, out);
+  SumRuns<1>(hn::ScalableTag<double>(), taps, odd, even, k, count, out);
+  SumRuns<1>(hn::CappedTag<double, 4>(), taps, odd, even, k, count, out);
+  SumRuns<1>(hn::CappedTag<double, 2>(), taps, odd, even, k, count, out);
+  SumRuns<1>(hn::CappedTag<double, 1>(), taps, odd, even, k, count, out);
 }
 
 }  // namespace ostrel::HWY_NAMESPACE
