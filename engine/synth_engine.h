@@ -64,7 +64,7 @@ struct SynthVoice {
 // linear history, so the outputs of consecutive pairs read them side by side.
 inline constexpr int kHalfbandOddHistory = 23;    // o[k - 23..k - 1] before pair k
 inline constexpr int kHalfbandEvenHistory = 11;   // e[k - 11..k - 1]
-inline constexpr int kHalfbandRun = 128;          // pairs written between two slides
+inline constexpr int kHalfbandRun = 32;           // pairs written between two slides
 inline constexpr int kHalfbandEvenStart = kHalfbandOddHistory + kHalfbandRun;
 
 struct HalfbandDecimator {
