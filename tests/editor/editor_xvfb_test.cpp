@@ -92,6 +92,17 @@ void TypeKey(Display* d, EditorSession& s, KeySym sym, bool ctrl) {
   s.Loop().RunFor(0.1);
 }
 
+// Where the settings menu puts the Size item and the size item `index` at 100 %, found on the same
+// layout off-screen.
+void SizeMenuCells(int index, iplug::igraphics::IRECT& size, iplug::igraphics::IRECT& item) {
+  PanelEditor offscreen;
+  offscreen.H().Click(1240, 30);
+  auto& m = offscreen.G().PopupMenuControl();
+  size = m.CellRect(0, 0);
+  offscreen.H().Move(size.MW(), size.MH());
+  item = m.CellRect(1, index);
+}
+
 class EditorInXvfb : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -129,6 +140,23 @@ class EditorInXvfb : public ::testing::Test {
     return child;
   }
   void Button(bool down) { ::ostrel::test::Button(test_, *session_, down); }
+  // Opens the settings menu, points at Size and picks the item at `item`, with the editor at
+  // `scale`.
+  void ChooseSize(const iplug::igraphics::IRECT& size, const iplug::igraphics::IRECT& item,
+                  float scale) {
+    const auto px = [scale](float units) { return static_cast<int>(units * scale); };
+    PointerTo(px(1240), px(30));
+    Button(true);
+    Button(false);
+    session_->Loop().RunFor(0.1);
+    PointerTo(px(size.MW()), px(size.MH()));
+    session_->Loop().RunFor(0.1);
+    PointerTo(px(item.MW()), px(item.MH()));
+    session_->Loop().RunFor(0.1);
+    Button(true);
+    Button(false);
+    session_->Loop().RunFor(0.3);
+  }
 
   std::unique_ptr<HostModule> module_;
   std::unique_ptr<HostInstance> instance_;
@@ -213,17 +241,12 @@ TEST_F(EditorInXvfb, DraggingTheResizeHandleAsksTheHostToResize) {
   int w = 0, h = 0;
   ASSERT_TRUE(session_->Window().Grab(shot, w, h));
   EXPECT_EQ(w, 1116);
-}
-
-// Where the settings menu puts the Size item and the size item `index` at 100 %, found on the same
-// layout off-screen.
-void SizeMenuCells(int index, iplug::igraphics::IRECT& size, iplug::igraphics::IRECT& item) {
-  PanelEditor offscreen;
-  offscreen.H().Click(1240, 30);
-  auto& m = offscreen.G().PopupMenuControl();
-  size = m.CellRect(0, 0);
-  offscreen.H().Move(size.MW(), size.MH());
-  item = m.CellRect(1, index);
+  // Back to 100 % through the menu, so that the saved size does not carry over to the tests
+  // after this one in the same program.
+  iplug::igraphics::IRECT size, item100;
+  SizeMenuCells(1, size, item100);
+  ChooseSize(size, item100, 0.75f);
+  EXPECT_EQ(requests.back().getWidth(), 1488);
 }
 
 TEST_F(EditorInXvfb, TheSizeMenuResizesTheHostWindowWhileTheHostCallsBack) {
@@ -232,21 +255,7 @@ TEST_F(EditorInXvfb, TheSizeMenuResizesTheHostWindowWhileTheHostCallsBack) {
   SizeMenuCells(1, size, item100);
   ASSERT_FALSE(item150.Empty());
   session_->Loop().RunFor(0.2);
-  const auto choose = [&](const iplug::igraphics::IRECT& item, float scale) {
-    const auto px = [scale](float units) { return static_cast<int>(units * scale); };
-    PointerTo(px(1240), px(30));
-    Button(true);
-    Button(false);
-    session_->Loop().RunFor(0.1);
-    PointerTo(px(size.MW()), px(size.MH()));
-    session_->Loop().RunFor(0.1);
-    PointerTo(px(item.MW()), px(item.MH()));
-    session_->Loop().RunFor(0.1);
-    Button(true);
-    Button(false);
-    session_->Loop().RunFor(0.3);
-  };
-  choose(item150, 1.f);
+  ChooseSize(size, item150, 1.f);
   const auto& requests = session_->ResizeRequests();
   ASSERT_FALSE(requests.empty());
   EXPECT_EQ(requests.back().getWidth(), 2232);
@@ -258,7 +267,7 @@ TEST_F(EditorInXvfb, TheSizeMenuResizesTheHostWindowWhileTheHostCallsBack) {
   EXPECT_EQ(a.height, 1020);
   // And back, which also leaves the saved size at 100 % for the tests after this one.
   const size_t before = requests.size();
-  choose(item100, 1.5f);
+  ChooseSize(size, item100, 1.5f);
   ASSERT_GT(requests.size(), before);
   EXPECT_EQ(requests.back().getWidth(), 1488);
   EXPECT_EQ(session_->Window().Width(), 1488);
