@@ -12,6 +12,7 @@
 #include <hwy/highway.h>
 
 #include "engine/halfband_lanes.h"
+#include "engine/synth_engine.h"
 #include "engine/voice_lanes.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -20,9 +21,7 @@ namespace {
 
 namespace hn = hwy::HWY_NAMESPACE;
 
-constexpr int kOddTaps = 24;      // taps 0, 2, .. 46
-constexpr int kCentreTap = 23;
-constexpr int kCentreLag = 11;    // the centre tap's even sample, in pairs back
+constexpr int kOddTaps = kHalfbandOddHistory + 1;  // taps 0, 2, .. 46
 
 // Outputs k, k + 1, .. in groups of kVectors vectors of d while a whole group fits before
 // count. The vectors' sums are independent chains, so they overlap in the pipeline.
@@ -42,10 +41,10 @@ HWY_INLINE void SumRuns(D d, const double* taps, const double* odd, const double
         sums[v] = hn::Add(sums[v], hn::Mul(tap, hn::LoadU(d, odd + k + v * lanes - n)));
       }
     }
-    const auto centre = hn::Set(d, taps[kCentreTap]);
+    const auto centre = hn::Set(d, taps[kHalfbandCentre]);
 #pragma GCC unroll 4
     for (int v = 0; v < kVectors; ++v) {
-      const auto x = hn::LoadU(d, even + k + v * lanes - kCentreLag);
+      const auto x = hn::LoadU(d, even + k + v * lanes - kHalfbandEvenHistory);
       hn::StoreU(hn::Add(sums[v], hn::Mul(centre, x)), d, out + k + v * lanes);
     }
   }

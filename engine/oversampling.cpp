@@ -11,10 +11,6 @@
 
 namespace ostrel {
 
-namespace {
-constexpr int kHalfbandCentre = 23;
-}  // namespace
-
 void UpdateOversampling(SynthEngine& engine) {
   const int32_t factor = engine.highQuality && engine.sampleRate <= 50000.0 ? 8 : 4;
   if (engine.oversamplingReady && factor == engine.oversamplingFactor) return;
@@ -97,7 +93,7 @@ double DecimateTwoToOne(HalfbandDecimator& dec, double first, double second) {
   ++dec.writeIndex;
   // Only the even taps and the centre tap are non-zero: the even taps meet the odd samples.
   double out = 0.0;
-  for (int n = 0; n <= kHalfbandCentre; ++n) out += dec.taps[2 * n] * odd[-n];
+  for (int n = 0; n <= kHalfbandOddHistory; ++n) out += dec.taps[2 * n] * odd[-n];
   out += dec.taps[kHalfbandCentre] * even[-kHalfbandEvenHistory];
   return out;
 }
