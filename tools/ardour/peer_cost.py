@@ -82,9 +82,11 @@ def main():
             best, problem = None, None
             for run in range(args.runs):
                 cost, problem = export_cost(env, root, label, ptype, plugin, notes, setup, run)
-                if cost is None:
+                if cost is not None:
+                    best = cost if best is None else min(best, cost)
+                elif problem.startswith("plug-in not found"):
                     break
-                best = cost if best is None else min(best, cost)
+                # A headless session now and then ends without its figure: the other runs count.
             results.append((label, best, problem))
             print(f"{label}: {best if best is not None else problem}", file=sys.stderr)
         base = results[0][1]
