@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/graphics/canvas.h"
+#include "platform/graphics/canvas_backend.h"
 #include "platform/graphics/recording_backend.h"
 #include "platform/text/utf8.h"
 #include "tests/graphics/pixel_probe.h"
@@ -230,6 +231,61 @@ TEST(CanvasText, FontsRegisterFromTheFontFolderOnly) {
   g.DrawTextInBox(TextStyle(12, kWhite, "Text"), "", {0, 0, 50, 50});
   for (int x = 0; x < 50; x += 3) {
     for (int y = 0; y < 50; y += 3) EXPECT_EQ(CanvasPixel(g, float(x), float(y)).A, 0);
+  }
+}
+
+// Text drawn again comes from a cached coverage mask: the pixels must be those of the direct
+// fill, for opaque and translucent colours, at any sub-pixel phase and scale, clipped, inside a
+// layer, over opaque and translucent ground, the first time and every time after.
+TEST(CanvasText, CachedRunsGiveTheDirectFillsPixels) {
+  struct Case {
+    float scale;
+    bool clip, layer;
+  };
+  const Case cases[] = {{1.f, false, false}, {1.f, true, false}, {0.75f, false, true},
+                        {2.f, true, false},  {1.5f, false, false}, {1.f, true, true}};
+  const char* texts[] = {"Preset 0001", "A description of about sixty bytes long.", "MINE",
+                         "\xD0\x91\xD0\xB0\xD1\x81", "W", "i.,;"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.scale << (c.clip ? " clipped" : "")
+                                    << (c.layer ? " layer" : ""));
+    auto cached = CanvasWithFonts(240, 200, c.scale);
+    auto direct = CanvasWithFonts(240, 200, c.scale);
+    auto plain = std::make_unique<CairoBackend>();
+    plain->SetGlyphRunCaching(false);
+    direct->SetBackend(std::move(plain));
+    for (ICanvas* g : {cached.get(), direct.get()}) {
+      g->FillBox({255, 40, 44, 52}, {0, 0, 240, 100});
+      g->FillBox({120, 200, 30, 30}, {0, 100, 240, 200});
+      if (c.clip) g->SetFrameClip({13.3f, 7.7f, 201.2f, 171.f});
+      if (c.layer) g->BeginOffscreenLayer(nullptr, {3.3f, 2.6f, 236.f, 197.f}, true);
+      // Twice over: the first pass makes the masks, the second draws from them.
+      for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < 24; ++i) {
+          const float x = 4.f + 9.37f * static_cast<float>(i % 5) + 0.13f * static_cast<float>(i);
+          const float y = 4.f + 7.91f * static_cast<float>(i) + 0.5f * static_cast<float>(pass);
+          const int alpha = i % 3 == 0 ? 255 : 40 + 9 * i;
+          const IColor color{alpha, 250 - 9 * i, 30 + 5 * i, 128 + 3 * i};
+          TextStyle style(7.f + 0.6f * static_cast<float>(i % 7), color, i % 2 ? "Text" : "Mono");
+          if (i % 11 == 5) style.angle = 30.f;
+          g->DrawTextInBox(style, texts[i % 6], {x, y, x + 200.f, y + 12.f});
+        }
+      }
+      if (c.layer) {
+        ILayerPtr layer = g->EndOffscreenLayer();
+        g->DrawCachedLayer(layer);
+      }
+      g->ClearFrameClip();
+      g->EndFrame();
+    }
+    cairo_surface_t* a = cached->TargetSurface();
+    cairo_surface_t* b = direct->TargetSurface();
+    const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
+    int differing = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        differing += !(ostrel::test::PixelAt(a, x, y) == ostrel::test::PixelAt(b, x, y));
+    EXPECT_EQ(differing, 0);
   }
 }
 

@@ -1,0 +1,112 @@
+// The glyph-run mask cache: keys of face, font matrix and glyphs; masks filled as cairo fills.
+#include "platform/graphics/glyph_run_cache.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace iplug::igraphics {
+namespace {
+
+template <typename T>
+void Append(std::string& key, const T& value) {
+  key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+}  // namespace
+
+void SetGlyphRunFont(cairo_t* cr, cairo_font_face_t* face, const cairo_matrix_t& font) {
+  cairo_set_font_face(cr, face);
+  cairo_set_font_matrix(cr, &font);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_set_font_options(cr, options);
+  cairo_font_options_destroy(options);
+}
+
+GlyphRunCache::~GlyphRunCache() {
+  Clear();
+}
+
+void GlyphRunCache::Clear() {
+  index_.clear();
+  for (Entry& e : entries_)
+    if (e.mask.surface != nullptr) cairo_surface_destroy(e.mask.surface);
+  entries_.clear();
+  bytes_ = 0;
+}
+
+GlyphMask GlyphRunCache::MakeMask(cairo_font_face_t* face, const cairo_matrix_t& font,
+                                  const std::vector<cairo_glyph_t>& glyphs) {
+  GlyphMask mask;
+  // The outline's bounds, on an unbounded scratch surface (cairo leaves out of a path the glyphs
+  // that lie far outside its surface); a pixel of margin covers the antialiased edge.
+  cairo_surface_t* scratch = cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr);
+  cairo_t* probe = cairo_create(scratch);
+  SetGlyphRunFont(probe, face, font);
+  cairo_glyph_path(probe, glyphs.data(), static_cast<int>(glyphs.size()));
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  cairo_path_extents(probe, &x1, &y1, &x2, &y2);
+  const bool ink = cairo_status(probe) == CAIRO_STATUS_SUCCESS && x2 > x1 && y2 > y1 &&
+                   std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) &&
+                   std::isfinite(y2);
+  cairo_destroy(probe);
+  cairo_surface_destroy(scratch);
+  if (!ink) return mask;
+  mask.x = static_cast<int>(std::floor(x1)) - 1;
+  mask.y = static_cast<int>(std::floor(y1)) - 1;
+  const int w = static_cast<int>(std::ceil(x2)) + 1 - mask.x;
+  const int h = static_cast<int>(std::ceil(y2)) + 1 - mask.y;
+  mask.surface = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+  cairo_t* cr = cairo_create(mask.surface);
+  // A whole-pixel shift, which moves the fill's coverage without changing it.
+  cairo_translate(cr, -mask.x, -mask.y);
+  SetGlyphRunFont(cr, face, font);
+  cairo_glyph_path(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+  cairo_set_source_rgba(cr, 0, 0, 0, 1);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(mask.surface);
+  if (cairo_surface_status(mask.surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(mask.surface);
+    mask.surface = nullptr;
+  }
+  return mask;
+}
+
+const GlyphMask& GlyphRunCache::Find(cairo_font_face_t* face, const cairo_matrix_t& font,
+                                     const std::vector<cairo_glyph_t>& glyphs) {
+  key_.clear();
+  Append(key_, face);
+  Append(key_, font.xx), Append(key_, font.yx), Append(key_, font.xy), Append(key_, font.yy);
+  for (const cairo_glyph_t& g : glyphs) Append(key_, g.index), Append(key_, g.x), Append(key_, g.y);
+  if (auto it = index_.find(key_); it != index_.end()) {
+    entries_.splice(entries_.begin(), entries_, it->second);
+    return it->second->mask;
+  }
+  Entry e;
+  e.key = key_;
+  e.mask = MakeMask(face, font, glyphs);
+  if (e.mask.surface != nullptr)
+    e.bytes = static_cast<size_t>(cairo_image_surface_get_stride(e.mask.surface)) *
+              static_cast<size_t>(cairo_image_surface_get_height(e.mask.surface));
+  bytes_ += e.bytes;
+  entries_.push_front(std::move(e));
+  index_.emplace(entries_.front().key, entries_.begin());
+  Trim();
+  return entries_.front().mask;
+}
+
+void GlyphRunCache::Trim() {
+  // The newest entry always stays: its mask is about to be drawn.
+  while (entries_.size() > 1 && (entries_.size() > kMaxMasks || bytes_ > kMaxBytes)) {
+    Entry& last = entries_.back();
+    index_.erase(last.key);
+    if (last.mask.surface != nullptr) cairo_surface_destroy(last.mask.surface);
+    bytes_ -= last.bytes;
+    entries_.pop_back();
+  }
+}
+
+}  // namespace iplug::igraphics
