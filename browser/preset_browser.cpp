@@ -49,6 +49,11 @@ IRECT OstrelBrowser::PanelRect() const {
   const float mid = (b.L + b.R) / 2.f;
   return IRECT(mid - pw / 2.f, b.T + 60.f, mid + pw / 2.f, b.T + 60.f + ph);
 }
+IRECT OstrelBrowser::PanelInterior() const {
+  // Six units in: past the half-pixel snap of the panel's edge and inside its 10-unit corners.
+  const IRECT p = PanelRect();
+  return IRECT(p.L + 6.f, p.T + 6.f, p.R - 6.f, p.B - 6.f);
+}
 IRECT OstrelBrowser::HeaderRect() const {
   const IRECT p = PanelRect();
   return IRECT(p.L, p.T, p.R, p.T + 54.f);
@@ -335,9 +340,10 @@ void OstrelBrowser::CloseBrowser() {
 }
 
 void OstrelBrowser::RepaintPanel() {
-  // While open only the panel changes; the dimmed editor around it stays as it was painted.
+  // While open only the panel's inside changes; its edge, its shadow and the dimmed editor around
+  // it stay as they were painted.
   if (open && Graphics() != nullptr)
-    Graphics()->MarkAreaDirty(PanelRect().GetPadded(1.f));
+    Graphics()->MarkAreaDirty(PanelInterior());
   else
     MarkDirty(false);
 }

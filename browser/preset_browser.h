@@ -117,6 +117,8 @@ class OstrelBrowser : public iplug::igraphics::IControl {
 
   // ---- Geometry (derived from the bounds, nothing cached) ----
   iplug::igraphics::IRECT PanelRect() const;
+  // The panel's inside, clear of its rounded corners and edge: every pixel painted opaque.
+  iplug::igraphics::IRECT PanelInterior() const;
   iplug::igraphics::IRECT HeaderRect() const;
   iplug::igraphics::IRECT FooterRect() const;
   iplug::igraphics::IRECT BodyRect() const;
@@ -143,6 +145,8 @@ class OstrelBrowser : public iplug::igraphics::IControl {
   void HoverAt(float x, float y, const iplug::igraphics::MouseMods& mods) override;
   void Leave() override;
   void Paint(iplug::igraphics::IGraphics& g) override;
+  // The panel's inside while open (nothing below it shows there).
+  iplug::igraphics::IRECT OpaqueBounds() const override;
 
   // ---- State (read by the bar, the drawing and tests) ----
   UserPresetStore store;
