@@ -21,6 +21,7 @@ enum SidebarKind : int32_t { SidebarAll = 0, SidebarFactoryCategory = 1, Sidebar
 struct SidebarEntry {
   SidebarKind kind = SidebarAll;
   std::string label;
+  int32_t count = 0;  // presets under the entry, counted when the sidebar is rebuilt
 };
 
 struct BrowserRow {
@@ -92,6 +93,7 @@ class OstrelBrowser : public iplug::igraphics::IControl {
   // Rescans the store and finds the current user preset again by its name and folder.
   void RescanStore();
   static std::string FactoryPresetLabel(int index);
+  // The entries and their counts, from the store as it is now.
   void RebuildSidebar();
   void RebuildRows();
   void SelectEntryForFactory(int index);

@@ -538,13 +538,13 @@ bool IGraphics::TickFrame() {
   for (const IRECT& d : dirty) area = area.Union(d);
   BeginFrame();
   SetFrameClip(area);
-  ClearRect(area);
   auto paint = [this](IControl& c) {
     SetPathMatrix(IMatrix());
     PathReset();
     c.Paint(*this);
   };
-  // What lies below a control that covers the whole repainted area opaquely is never seen.
+  // What lies below a control that covers the whole repainted area opaquely is never seen, nor
+  // are the old pixels there.
   const float scale = GetDrawScale();
   const IRECT px = ToPixels(area, scale, TargetPixelWidth(), TargetPixelHeight());
   const IRECT repainted(px.L / scale, px.T / scale, px.R / scale, px.B / scale);
@@ -555,7 +555,10 @@ bool IGraphics::TickFrame() {
     covered = !c.IsHidden() && c.OpaqueBounds().Contains(repainted);
     if (covered) first = i;
   }
-  if (mBackground && !covered) paint(*mBackground);
+  if (!covered) {
+    ClearRect(area);
+    if (mBackground) paint(*mBackground);
+  }
   for (size_t i = first; i < mControls.size(); ++i) {
     IControl& c = *mControls[i];
     if (c.IsHidden() || !Overlaps(c.Bounds().GetPadded(kDirtyPad), area)) continue;
