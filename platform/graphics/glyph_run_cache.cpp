@@ -40,19 +40,25 @@ void GlyphRunCache::Clear() {
 GlyphMask GlyphRunCache::MakeMask(cairo_font_face_t* face, const cairo_matrix_t& font,
                                   const std::vector<cairo_glyph_t>& glyphs) {
   GlyphMask mask;
-  // The outline's bounds, on an unbounded scratch surface (cairo leaves out of a path the glyphs
-  // that lie far outside its surface); a pixel of margin covers the antialiased edge.
-  cairo_surface_t* scratch = cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr);
-  cairo_t* probe = cairo_create(scratch);
-  SetGlyphRunFont(probe, face, font);
-  cairo_glyph_path(probe, glyphs.data(), static_cast<int>(glyphs.size()));
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  cairo_path_extents(probe, &x1, &y1, &x2, &y2);
-  const bool ink = cairo_status(probe) == CAIRO_STATUS_SUCCESS && x2 > x1 && y2 > y1 &&
-                   std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) &&
-                   std::isfinite(y2);
-  cairo_destroy(probe);
-  cairo_surface_destroy(scratch);
+  // The ink's bounds from the glyphs' own extents (cairo's, from the outlines); a pixel of
+  // margin covers the antialiased edge.
+  cairo_matrix_t identity;
+  cairo_matrix_init_identity(&identity);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_scaled_font_t* scaled = cairo_scaled_font_create(face, &font, &identity, options);
+  cairo_font_options_destroy(options);
+  cairo_text_extents_t extents{};
+  cairo_scaled_font_glyph_extents(scaled, glyphs.data(), static_cast<int>(glyphs.size()),
+                                  &extents);
+  const bool ok = cairo_scaled_font_status(scaled) == CAIRO_STATUS_SUCCESS;
+  cairo_scaled_font_destroy(scaled);
+  const double x1 = extents.x_bearing, y1 = extents.y_bearing;
+  const double x2 = x1 + extents.width, y2 = y1 + extents.height;
+  const bool ink = ok && extents.width > 0 && extents.height > 0 && std::isfinite(x1) &&
+                   std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2);
   if (!ink) return mask;
   mask.x = static_cast<int>(std::floor(x1)) - 1;
   mask.y = static_cast<int>(std::floor(y1)) - 1;
