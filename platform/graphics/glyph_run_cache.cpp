@@ -29,10 +29,14 @@ GlyphRunCache::~GlyphRunCache() {
   Clear();
 }
 
+void GlyphRunCache::Release(Entry& e) {
+  if (e.mask.surface != nullptr) cairo_surface_destroy(e.mask.surface);
+  if (e.face != nullptr) cairo_font_face_destroy(e.face);
+}
+
 void GlyphRunCache::Clear() {
   index_.clear();
-  for (Entry& e : entries_)
-    if (e.mask.surface != nullptr) cairo_surface_destroy(e.mask.surface);
+  for (Entry& e : entries_) Release(e);
   entries_.clear();
   bytes_ = 0;
 }
@@ -93,6 +97,7 @@ const GlyphMask& GlyphRunCache::Find(cairo_font_face_t* face, const cairo_matrix
   }
   Entry e;
   e.key = key_;
+  e.face = cairo_font_face_reference(face);
   e.mask = MakeMask(face, font, glyphs);
   if (e.mask.surface != nullptr)
     e.bytes = static_cast<size_t>(cairo_image_surface_get_stride(e.mask.surface)) *
@@ -109,7 +114,7 @@ void GlyphRunCache::Trim() {
   while (entries_.size() > 1 && (entries_.size() > kMaxMasks || bytes_ > kMaxBytes)) {
     Entry& last = entries_.back();
     index_.erase(last.key);
-    if (last.mask.surface != nullptr) cairo_surface_destroy(last.mask.surface);
+    Release(last);
     bytes_ -= last.bytes;
     entries_.pop_back();
   }

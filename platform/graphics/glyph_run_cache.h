@@ -51,7 +51,11 @@ class GlyphRunCache {
     std::string key;
     GlyphMask mask;
     size_t bytes = 0;
+    // Held, so that no other face can take this address (part of the key) while cached.
+    cairo_font_face_t* face = nullptr;
   };
+
+  static void Release(Entry& e);
 
   static GlyphMask MakeMask(cairo_font_face_t* face, const cairo_matrix_t& font,
                             const std::vector<cairo_glyph_t>& glyphs);

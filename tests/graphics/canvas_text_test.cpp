@@ -6,6 +6,8 @@
 
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/canvas_backend.h"
+#include "platform/graphics/font_face.h"
+#include "platform/graphics/glyph_run_cache.h"
 #include "platform/graphics/recording_backend.h"
 #include "platform/text/utf8.h"
 #include "tests/graphics/pixel_probe.h"
@@ -287,6 +289,36 @@ TEST(CanvasText, CachedRunsGiveTheDirectFillsPixels) {
         differing += !(ostrel::test::PixelAt(a, x, y) == ostrel::test::PixelAt(b, x, y));
     EXPECT_EQ(differing, 0);
   }
+}
+
+// The cache finds a run again at another whole-pixel place, makes a new mask for another phase,
+// and keeps within its limits, the newest mask always kept.
+TEST(GlyphRunCache, FindsRunsAgainAndKeepsWithinItsLimits) {
+  const auto face = FontFace::Load(FontFolder() + "/OstrelText-Regular.ttf");
+  ASSERT_TRUE(face);
+  cairo_matrix_t font;
+  cairo_matrix_init_scale(&font, 14, 14);
+  GlyphRunCache cache;
+  const std::vector<cairo_glyph_t> run = {{40, 0.25, 3.5}, {41, 7.75, 3.5}};
+  const GlyphMask* first = &cache.Find(face->CairoFace(), font, run);
+  ASSERT_NE(first->surface, nullptr);
+  EXPECT_EQ(&cache.Find(face->CairoFace(), font, run), first);
+  EXPECT_EQ(cache.Size(), 1u);
+  std::vector<cairo_glyph_t> shifted = run;
+  for (cairo_glyph_t& g : shifted) g.x += 0.125;
+  EXPECT_NE(cache.Find(face->CairoFace(), font, shifted).surface, first->surface);
+  EXPECT_EQ(cache.Size(), 2u);
+  for (size_t i = 0; i < GlyphRunCache::kMaxMasks + 10; ++i) {
+    std::vector<cairo_glyph_t> other = run;
+    other[0].x += static_cast<double>(i + 1) / 8192.0;
+    const GlyphMask& made = cache.Find(face->CairoFace(), font, other);
+    EXPECT_NE(made.surface, nullptr);
+  }
+  EXPECT_EQ(cache.Size(), GlyphRunCache::kMaxMasks);
+  EXPECT_LE(cache.Bytes(), GlyphRunCache::kMaxBytes);
+  cache.Clear();
+  EXPECT_EQ(cache.Size(), 0u);
+  EXPECT_EQ(cache.Bytes(), 0u);
 }
 
 }  // namespace
