@@ -93,10 +93,18 @@ void OpeningsOfTheBrowser(benchmark::State& state, bool newText) {
   state.counters["presets"] = static_cast<double>(e.browser->store.presets.size());
 }
 
-void BM_SearchKeystroke10000(benchmark::State& state) { SearchKeystrokes(state, false); }
-void BM_SearchKeystroke10000NewText(benchmark::State& state) { SearchKeystrokes(state, true); }
-void BM_OpenBrowser(benchmark::State& state) { OpeningsOfTheBrowser(state, false); }
-void BM_OpenBrowserNewText(benchmark::State& state) { OpeningsOfTheBrowser(state, true); }
+void BM_SearchKeystroke10000(benchmark::State& state) {
+  SearchKeystrokes(state, false);
+}
+void BM_SearchKeystroke10000NewText(benchmark::State& state) {
+  SearchKeystrokes(state, true);
+}
+void BM_OpenBrowser(benchmark::State& state) {
+  OpeningsOfTheBrowser(state, false);
+}
+void BM_OpenBrowserNewText(benchmark::State& state) {
+  OpeningsOfTheBrowser(state, true);
+}
 BENCHMARK(BM_SearchKeystroke10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchKeystroke10000NewText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenBrowser)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -164,8 +164,10 @@ void OstrelBrowser::RebuildSidebar() {
     anyCategory = true;
   }
   for (size_t e = static_cast<size_t>(firstCategoryEntry); e < sidebar.size(); ++e)
-    sidebar[e].count = static_cast<int32_t>(std::count_if(
-        bank, bank + count, [&](const FactoryPreset& f) { return sidebar[e].label == f.category; }));
+    sidebar[e].count =
+        static_cast<int32_t>(std::count_if(bank, bank + count, [&](const FactoryPreset& f) {
+          return sidebar[e].label == f.category;
+        }));
   // Folders: one pass over the store, which keeps a folder's presets together, so the name is
   // looked up once a run of them.
   std::unordered_map<std::string_view, int32_t> perFolder;
@@ -191,8 +193,8 @@ void OstrelBrowser::RebuildRows() {
   // Rows are written over the last list's, whose strings keep their storage: a keystroke over a
   // large library allocates nothing once the list has been that long.
   size_t n = 0;
-  const auto add = [this, &n](bool user, int32_t index, std::string_view tag,
-                              std::string_view name, std::string_view description) {
+  const auto add = [this, &n](bool user, int32_t index, std::string_view tag, std::string_view name,
+                              std::string_view description) {
     if (n == rows.size()) rows.emplace_back();
     BrowserRow& row = rows[n++];
     row.user = user;

@@ -12,15 +12,22 @@ void Append(std::string& key, const T& value) {
   key.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
+// Unhinted outlines and metrics: text keeps its shape and spacing at every scale. The caller
+// destroys the options.
+cairo_font_options_t* GlyphRunFontOptions() {
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  return options;
+}
+
 }  // namespace
 
 void SetGlyphRunFont(cairo_t* cr, cairo_font_face_t* face, const cairo_matrix_t& font) {
   cairo_set_font_face(cr, face);
   cairo_set_font_matrix(cr, &font);
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_t* options = GlyphRunFontOptions();
   cairo_set_font_options(cr, options);
   cairo_font_options_destroy(options);
 }
@@ -48,15 +55,11 @@ GlyphMask GlyphRunCache::MakeMask(cairo_font_face_t* face, const cairo_matrix_t&
   // margin covers the antialiased edge.
   cairo_matrix_t identity;
   cairo_matrix_init_identity(&identity);
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_t* options = GlyphRunFontOptions();
   cairo_scaled_font_t* scaled = cairo_scaled_font_create(face, &font, &identity, options);
   cairo_font_options_destroy(options);
   cairo_text_extents_t extents{};
-  cairo_scaled_font_glyph_extents(scaled, glyphs.data(), static_cast<int>(glyphs.size()),
-                                  &extents);
+  cairo_scaled_font_glyph_extents(scaled, glyphs.data(), static_cast<int>(glyphs.size()), &extents);
   const bool ok = cairo_scaled_font_status(scaled) == CAIRO_STATUS_SUCCESS;
   cairo_scaled_font_destroy(scaled);
   const double x1 = extents.x_bearing, y1 = extents.y_bearing;

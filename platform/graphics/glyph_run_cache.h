@@ -13,8 +13,8 @@
 
 #include <cstddef>
 #include <list>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 

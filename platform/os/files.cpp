@@ -141,8 +141,9 @@ int64_t ReadFileTailUtf8(const char* path, void* data, int64_t capacity) {
     const int64_t n = std::min(size, capacity);
     int64_t done = 0;
     while (done < n) {
-      const ssize_t got = ::pread(fd, static_cast<char*>(data) + done, static_cast<size_t>(n - done),
-                                  static_cast<off_t>(size - n + done));
+      const ssize_t got =
+          ::pread(fd, static_cast<char*>(data) + done, static_cast<size_t>(n - done),
+                  static_cast<off_t>(size - n + done));
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) break;
       done += got;

@@ -91,8 +91,9 @@ TEST(BrowserPictures, EveryFrameShowsWhatAFullRepaintShows) {
       "browse; click entry1; click row0; click b1; key Down; click b1; frames 3; click close",
       "save; type x; key Tab; type y; click folder; click type; key Esc",
   };
-  for (const PanelLook& look : {PanelLook{1.f, false, false, false}, PanelLook{0.75f, true, true, false},
-                                PanelLook{2.f, true, false, false}}) {
+  for (const PanelLook& look :
+       {PanelLook{1.f, false, false, false}, PanelLook{0.75f, true, true, false},
+        PanelLook{2.f, true, false, false}}) {
     for (const char* script : scripts) {
       SCOPED_TRACE(testing::Message() << script << " at " << look.scale);
       BrowserRig incremental(kLibrary, look), full(kLibrary, look);

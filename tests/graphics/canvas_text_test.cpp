@@ -244,13 +244,14 @@ TEST(CanvasText, CachedRunsGiveTheDirectFillsPixels) {
     float scale;
     bool clip, layer;
   };
-  const Case cases[] = {{1.f, false, false}, {1.f, true, false}, {0.75f, false, true},
+  const Case cases[] = {{1.f, false, false}, {1.f, true, false},   {0.75f, false, true},
                         {2.f, true, false},  {1.5f, false, false}, {1.f, true, true}};
-  const char* texts[] = {"Preset 0001", "A description of about sixty bytes long.", "MINE",
-                         "\xD0\x91\xD0\xB0\xD1\x81", "W", "i.,;"};
+  const char* texts[] = {"Preset 0001", "A description of about sixty bytes long.",
+                         "MINE",        "\xD0\x91\xD0\xB0\xD1\x81",
+                         "W",           "i.,;"};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.scale << (c.clip ? " clipped" : "")
-                                    << (c.layer ? " layer" : ""));
+    SCOPED_TRACE(testing::Message()
+                 << c.scale << (c.clip ? " clipped" : "") << (c.layer ? " layer" : ""));
     auto cached = CanvasWithFonts(240, 200, c.scale);
     auto direct = CanvasWithFonts(240, 200, c.scale);
     auto plain = std::make_unique<CairoBackend>();
