@@ -69,9 +69,12 @@ void DrawChevron(IGraphics& g, const IRECT& box) {
 void OstrelBrowser::Paint(IGraphics& g) {
   if (!open) return;
   const IRECT p = PanelRect();
-  g.FillBox(IColor(LightThemeActive ? 120 : 168, 0, 0, 0), Bounds());
-  g.FillRoundedBox(IColor(LightThemeActive ? 40 : 110, 0, 0, 0),
-                   IRECT(p.L - 2.f, p.T + 6.f, p.R + 2.f, p.B + 6.f), 10.f);
+  // The dimming and the shadow lie under the opaque panel; a frame inside it never sees them.
+  if (!g.FrameClipWithin(OpaqueBounds())) {
+    g.FillBox(IColor(LightThemeActive ? 120 : 168, 0, 0, 0), Bounds());
+    g.FillRoundedBox(IColor(LightThemeActive ? 40 : 110, 0, 0, 0),
+                     IRECT(p.L - 2.f, p.T + 6.f, p.R + 2.f, p.B + 6.f), 10.f);
+  }
   DrawThemedPanel(g, p, 10.f, 1.f);
   const IColor accent = UiColors.accent;
   DrawBrowserHeader(g, accent);
@@ -82,6 +85,10 @@ void OstrelBrowser::Paint(IGraphics& g) {
     --statusFrames;
     RepaintPanel();
   }
+}
+
+IRECT OstrelBrowser::OpaqueBounds() const {
+  return open && UiColors.panel.A == 255 ? PanelInterior() : IRECT();
 }
 
 void OstrelBrowser::DrawBrowserHeader(IGraphics& g, const IColor&) {

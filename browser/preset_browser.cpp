@@ -2,6 +2,7 @@
 #include "browser/preset_browser.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/graphics/igraphics.h"
 #include "presets/factory_presets.h"
@@ -48,6 +49,11 @@ IRECT OstrelBrowser::PanelRect() const {
   const float ph = std::clamp(b.H() - 98.f, 340.f, 626.f);
   const float mid = (b.L + b.R) / 2.f;
   return IRECT(mid - pw / 2.f, b.T + 60.f, mid + pw / 2.f, b.T + 60.f + ph);
+}
+IRECT OstrelBrowser::PanelInterior() const {
+  // Six units in: past the half-pixel snap of the panel's edge and inside its 10-unit corners.
+  const IRECT p = PanelRect();
+  return IRECT(p.L + 6.f, p.T + 6.f, p.R - 6.f, p.B - 6.f);
 }
 IRECT OstrelBrowser::HeaderRect() const {
   const IRECT p = PanelRect();
@@ -141,21 +147,42 @@ std::string OstrelBrowser::FactoryPresetLabel(int index) {
 // ---- Sidebar and rows ----
 
 void OstrelBrowser::RebuildSidebar() {
-  sidebar.clear();
-  sidebar.push_back({SidebarAll, "ALL"});
-  sidebar.push_back({SidebarMyPresets, "MY PRESETS"});
-  for (const std::string& folder : store.folders) sidebar.push_back({SidebarUserFolder, folder});
-  firstCategoryEntry = static_cast<int32_t>(sidebar.size());
   int count = 0;
   const FactoryPreset* bank = Bank(count);
+  const int32_t stored = static_cast<int32_t>(store.presets.size());
+  sidebar.clear();
+  sidebar.push_back({SidebarAll, "ALL", count + stored});
+  sidebar.push_back({SidebarMyPresets, "MY PRESETS", stored});
+  for (const std::string& folder : store.folders) sidebar.push_back({SidebarUserFolder, folder, 0});
+  firstCategoryEntry = static_cast<int32_t>(sidebar.size());
   std::string_view lastCategory;
   bool anyCategory = false;
   for (int i = 0; i < count; ++i) {
     if (anyCategory && lastCategory == bank[i].category) continue;
-    sidebar.push_back({SidebarFactoryCategory, bank[i].category});
+    sidebar.push_back({SidebarFactoryCategory, bank[i].category, 0});
     lastCategory = bank[i].category;
     anyCategory = true;
   }
+  for (size_t e = static_cast<size_t>(firstCategoryEntry); e < sidebar.size(); ++e)
+    sidebar[e].count =
+        static_cast<int32_t>(std::count_if(bank, bank + count, [&](const FactoryPreset& f) {
+          return sidebar[e].label == f.category;
+        }));
+  // Folders: one pass over the store, which keeps a folder's presets together, so the name is
+  // looked up once a run of them.
+  std::unordered_map<std::string_view, int32_t> perFolder;
+  std::string_view runFolder;
+  int32_t* runCount = nullptr;
+  for (const UserPreset& u : store.presets) {
+    if (runCount == nullptr || u.folder != runFolder) {
+      runFolder = u.folder;
+      runCount = &perFolder[runFolder];
+    }
+    ++*runCount;
+  }
+  for (size_t e = 2; e < static_cast<size_t>(firstCategoryEntry); ++e)
+    if (auto it = perFolder.find(sidebar[e].label); it != perFolder.end())
+      sidebar[e].count = it->second;
 }
 
 void OstrelBrowser::RebuildRows() {
@@ -163,7 +190,19 @@ void OstrelBrowser::RebuildRows() {
   if (selectedEntry < 0 || selectedEntry >= static_cast<int32_t>(sidebar.size())) selectedEntry = 0;
   // A new list is a new selection: an armed delete would otherwise hit whatever row lands here.
   deleteArmed = false;
-  rows.clear();
+  // Rows are written over the last list's, whose strings keep their storage: a keystroke over a
+  // large library allocates nothing once the list has been that long.
+  size_t n = 0;
+  const auto add = [this, &n](bool user, int32_t index, std::string_view tag, std::string_view name,
+                              std::string_view description) {
+    if (n == rows.size()) rows.emplace_back();
+    BrowserRow& row = rows[n++];
+    row.user = user;
+    row.index = index;
+    row.tag.assign(tag);
+    row.name.assign(name);
+    row.description.assign(description);
+  };
   const SidebarEntry& e = sidebar[static_cast<size_t>(selectedEntry)];
   const std::string& s = searchText;
   int count = 0;
@@ -178,7 +217,7 @@ void OstrelBrowser::RebuildRows() {
         haystack.append(" ").append(f.name).append(" ").append(f.description);
         if (!MatchesSearch(haystack, s)) continue;
       }
-      rows.push_back({false, i, f.category, f.name, f.description});
+      add(false, i, f.category, f.name, f.description);
     }
   }
   if (!s.empty() || e.kind == SidebarAll || e.kind == SidebarMyPresets ||
@@ -195,19 +234,20 @@ void OstrelBrowser::RebuildRows() {
       const std::string& tag = !u.category.empty() ? u.category
                                : !u.folder.empty() ? u.folder
                                                    : sidebar[1].label;
-      rows.push_back({true, static_cast<int32_t>(j), tag, u.name, u.description});
+      add(true, static_cast<int32_t>(j), tag, u.name, u.description);
     }
   }
   if (s.empty() && e.kind == SidebarFactoryCategory) {
     for (size_t j = 0; j < store.presets.size(); ++j) {
       const UserPreset& u = store.presets[j];
       if (u.category.empty() || u.category != e.label) continue;
-      rows.push_back({true, static_cast<int32_t>(j), u.category, u.name, u.description});
+      add(true, static_cast<int32_t>(j), u.category, u.name, u.description);
     }
   }
-  const int32_t n = static_cast<int32_t>(rows.size());
-  if (selectedRow >= n) selectedRow = n - 1;
-  if (selectedRow < 0 && n > 0) selectedRow = 0;
+  rows.resize(n);
+  const int32_t listed = static_cast<int32_t>(n);
+  if (selectedRow >= listed) selectedRow = listed - 1;
+  if (selectedRow < 0 && listed > 0) selectedRow = 0;
   ClampListScroll();
 }
 
@@ -240,24 +280,7 @@ void OstrelBrowser::SelectEntryForFolder(std::string_view folder) {
 
 int32_t OstrelBrowser::CountForEntry(int entry) const {
   if (entry < 0 || entry >= static_cast<int>(sidebar.size())) return 0;
-  const SidebarEntry& e = sidebar[static_cast<size_t>(entry)];
-  int count = 0;
-  const FactoryPreset* bank = Bank(count);
-  const int32_t stored = static_cast<int32_t>(store.presets.size());
-  switch (e.kind) {
-    case SidebarAll:
-      return count + stored;
-    case SidebarMyPresets:
-      return stored;
-    case SidebarFactoryCategory:
-      return static_cast<int32_t>(std::count_if(
-          bank, bank + count, [&e](const FactoryPreset& f) { return e.label == f.category; }));
-    case SidebarUserFolder:
-      return static_cast<int32_t>(
-          std::count_if(store.presets.begin(), store.presets.end(),
-                        [&e](const UserPreset& u) { return u.folder == e.label; }));
-  }
-  return 0;
+  return sidebar[static_cast<size_t>(entry)].count;
 }
 
 void OstrelBrowser::ClampListScroll() {
@@ -335,9 +358,10 @@ void OstrelBrowser::CloseBrowser() {
 }
 
 void OstrelBrowser::RepaintPanel() {
-  // While open only the panel changes; the dimmed editor around it stays as it was painted.
+  // While open only the panel's inside changes; its edge, its shadow and the dimmed editor around
+  // it stay as they were painted.
   if (open && Graphics() != nullptr)
-    Graphics()->MarkAreaDirty(PanelRect().GetPadded(1.f));
+    Graphics()->MarkAreaDirty(PanelInterior());
   else
     MarkDirty(false);
 }

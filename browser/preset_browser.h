@@ -21,6 +21,7 @@ enum SidebarKind : int32_t { SidebarAll = 0, SidebarFactoryCategory = 1, Sidebar
 struct SidebarEntry {
   SidebarKind kind = SidebarAll;
   std::string label;
+  int32_t count = 0;  // presets under the entry, counted when the sidebar is rebuilt
 };
 
 struct BrowserRow {
@@ -92,6 +93,7 @@ class OstrelBrowser : public iplug::igraphics::IControl {
   // Rescans the store and finds the current user preset again by its name and folder.
   void RescanStore();
   static std::string FactoryPresetLabel(int index);
+  // The entries and their counts, from the store as it is now.
   void RebuildSidebar();
   void RebuildRows();
   void SelectEntryForFactory(int index);
@@ -117,6 +119,8 @@ class OstrelBrowser : public iplug::igraphics::IControl {
 
   // ---- Geometry (derived from the bounds, nothing cached) ----
   iplug::igraphics::IRECT PanelRect() const;
+  // The panel's inside, clear of its rounded corners and edge: every pixel painted opaque.
+  iplug::igraphics::IRECT PanelInterior() const;
   iplug::igraphics::IRECT HeaderRect() const;
   iplug::igraphics::IRECT FooterRect() const;
   iplug::igraphics::IRECT BodyRect() const;
@@ -143,6 +147,8 @@ class OstrelBrowser : public iplug::igraphics::IControl {
   void HoverAt(float x, float y, const iplug::igraphics::MouseMods& mods) override;
   void Leave() override;
   void Paint(iplug::igraphics::IGraphics& g) override;
+  // The panel's inside while open (nothing below it shows there).
+  iplug::igraphics::IRECT OpaqueBounds() const override;
 
   // ---- State (read by the bar, the drawing and tests) ----
   UserPresetStore store;

@@ -36,13 +36,7 @@ bool ReadAt(std::FILE* file, int64_t offset, void* data, int64_t size) {
 // Reads the last min(size, 600) bytes of the file into tail; 0 when the file is not a readable
 // regular file or the read comes short. One read serves both trailers.
 int64_t ReadTail(const char* path, uint8_t (&tail)[kTrailerSearchBytes]) {
-  std::FILE* file = iplug::OpenUtf8PathFile(path, "rb");
-  if (file == nullptr) return 0;
-  const int64_t size = FileSize(file);
-  const int64_t n = std::min<int64_t>(size, kTrailerSearchBytes);
-  const bool read = size >= 0 && ReadAt(file, size - n, tail, n);
-  std::fclose(file);
-  return read ? n : 0;
+  return std::max<int64_t>(iplug::ReadFileTailUtf8(path, tail, kTrailerSearchBytes), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The cairo back end: device-space paths, gradients, glyph runs and images onto image surfaces.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/graphics/canvas_backend.h"
 
@@ -74,6 +75,25 @@ bool FinitePattern(const IPattern& p) {
          std::isfinite(p.cx) && std::isfinite(p.cy) && std::isfinite(p.radius);
 }
 
+// Cairo's blend of an opaque premultiplied pixel over `dst` by coverage `a`, channel pairs at
+// a time, rounding as its span renderer does (so cached text lands on the same values).
+uint32_t Mul8x2(uint32_t v, uint8_t a) {
+  const uint32_t t = (v & 0x00ff00ffu) * a + 0x007f007fu;
+  return ((t + ((t >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+}
+
+uint32_t Add8x2(uint32_t p, uint32_t q) {
+  uint32_t t = p + q;
+  t |= 0x01000100u - ((t >> 8) & 0x00ff00ffu);
+  return t & 0x00ff00ffu;
+}
+
+uint32_t Lerp8x4(uint32_t src, uint8_t a, uint32_t dst) {
+  const uint8_t rest = static_cast<uint8_t>(~a);
+  return Add8x2(Mul8x2(src, a), Mul8x2(dst, rest)) |
+         Add8x2(Mul8x2(src >> 8, a), Mul8x2(dst >> 8, rest)) << 8;
+}
+
 bool Finite(const IMatrix& m) {
   return std::isfinite(m.xx) && std::isfinite(m.yx) && std::isfinite(m.xy) && std::isfinite(m.yy) &&
          std::isfinite(m.tx) && std::isfinite(m.ty);
@@ -92,29 +112,37 @@ IRECT DevicePath::ControlBounds() const {
 }
 
 CairoBackend::~CairoBackend() {
-  for (cairo_t* cr : contexts_) cairo_destroy(cr);
+  for (Target& t : targets_) cairo_destroy(t.cr);
 }
 
 void CairoBackend::PushTarget(cairo_surface_t* surface, int originX, int originY) {
-  cairo_t* cr = cairo_create(surface);
-  cairo_translate(cr, -originX, -originY);
-  contexts_.push_back(cr);
+  Target t;
+  t.cr = cairo_create(surface);
+  t.originX = originX;
+  t.originY = originY;
+  cairo_translate(t.cr, -originX, -originY);
+  targets_.push_back(t);
 }
 
 void CairoBackend::PopTarget() {
-  if (contexts_.empty()) return;
-  cairo_destroy(contexts_.back());
-  contexts_.pop_back();
+  if (targets_.empty()) return;
+  cairo_destroy(targets_.back().cr);
+  targets_.pop_back();
 }
 
 void CairoBackend::SetClip(const IRECT* deviceClip) {
   cairo_t* cr = Context();
   if (cr == nullptr) return;
+  Target& t = targets_.back();
   cairo_reset_clip(cr);
+  t.clipped = false;
   if (deviceClip != nullptr && std::isfinite(deviceClip->L) && std::isfinite(deviceClip->T) &&
       std::isfinite(deviceClip->R) && std::isfinite(deviceClip->B)) {
     cairo_rectangle(cr, deviceClip->L, deviceClip->T, deviceClip->W(), deviceClip->H());
     cairo_clip(cr);
+    t.clipped = true;
+    t.clip = IRECT(deviceClip->L - float(t.originX), deviceClip->T - float(t.originY),
+                   deviceClip->R - float(t.originX), deviceClip->B - float(t.originY));
   }
 }
 
@@ -191,17 +219,11 @@ void CairoBackend::ShowGlyphs(const char*, const GlyphRun& run, const IColor& co
   }
   // Glyphs are filled as outlines: cairo's glyph compositing snaps each glyph to a whole pixel,
   // which spaces small text unevenly. The path being built around the text is kept.
+  const cairo_matrix_t fm = ToCairo(run.fontMatrix);
+  if (DrawCachedGlyphs(run, fm, color)) return;
   cairo_path_t* pending = cairo_copy_path(cr);
   cairo_save(cr);
-  cairo_set_font_face(cr, run.face);
-  const cairo_matrix_t fm = ToCairo(run.fontMatrix);
-  cairo_set_font_matrix(cr, &fm);
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-  cairo_set_font_options(cr, options);
-  cairo_font_options_destroy(options);
+  SetGlyphRunFont(cr, run.face, fm);
   cairo_set_source_rgba(cr, Channel(color.R), Channel(color.G), Channel(color.B), Channel(color.A));
   cairo_new_path(cr);
   cairo_glyph_path(cr, run.glyphs.data(), int(run.glyphs.size()));
@@ -211,6 +233,72 @@ void CairoBackend::ShowGlyphs(const char*, const GlyphRun& run, const IColor& co
     if (pending->status == CAIRO_STATUS_SUCCESS) cairo_append_path(cr, pending);
     cairo_path_destroy(pending);
   }
+}
+
+bool CairoBackend::DrawCachedGlyphs(const GlyphRun& run, const cairo_matrix_t& font,
+                                    const IColor& color) {
+  if (!cacheGlyphRuns_) return false;
+  const Target& t = targets_.back();
+  cairo_surface_t* surface = cairo_get_target(t.cr);
+  if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
+    return false;
+  }
+  const auto whole = [](float v) { return v == std::floor(v); };
+  if (t.clipped && !(whole(t.clip.L) && whole(t.clip.T) && whole(t.clip.R) && whole(t.clip.B)))
+    return false;  // an antialiased clip edge is the direct fill's to draw
+  // Positions in the surface's pixels from a whole-pixel origin: exact shifts by integers.
+  const double ox = std::floor(run.glyphs[0].x - t.originX);
+  const double oy = std::floor(run.glyphs[0].y - t.originY);
+  if (!(std::fabs(ox) < 1e6 && std::fabs(oy) < 1e6)) return false;
+  relative_.clear();
+  for (const cairo_glyph_t& g : run.glyphs)
+    relative_.push_back({g.index, (g.x - t.originX) - ox, (g.y - t.originY) - oy});
+  const GlyphMask& mask = glyphRuns_.Find(run.face, font, relative_);
+  const int alpha = std::clamp(color.A, 0, 255);
+  if (mask.surface == nullptr || alpha == 0) return true;
+  const int x = static_cast<int>(ox) + mask.x, y = static_cast<int>(oy) + mask.y;
+  if (alpha < 255) {
+    // A translucent fill is cairo's OVER through a row mask of the coverage: the same as this.
+    cairo_save(t.cr);
+    cairo_set_source_rgba(t.cr, Channel(color.R), Channel(color.G), Channel(color.B),
+                          Channel(color.A));
+    cairo_mask_surface(t.cr, mask.surface, x + t.originX, y + t.originY);
+    cairo_restore(t.cr);
+    return true;
+  }
+  // An opaque fill is cairo's in-place blend of the colour by each pixel's coverage.
+  int l = std::max(x, 0), top = std::max(y, 0);
+  int r = std::min(x + cairo_image_surface_get_width(mask.surface),
+                   cairo_image_surface_get_width(surface));
+  int b = std::min(y + cairo_image_surface_get_height(mask.surface),
+                   cairo_image_surface_get_height(surface));
+  if (t.clipped) {
+    l = std::max(l, static_cast<int>(t.clip.L)), top = std::max(top, static_cast<int>(t.clip.T));
+    r = std::min(r, static_cast<int>(t.clip.R)), b = std::min(b, static_cast<int>(t.clip.B));
+  }
+  if (l >= r || top >= b) return true;
+  const uint32_t pixel = 0xff000000u | uint32_t(std::clamp(color.R, 0, 255)) << 16 |
+                         uint32_t(std::clamp(color.G, 0, 255)) << 8 |
+                         uint32_t(std::clamp(color.B, 0, 255));
+  cairo_surface_flush(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const unsigned char* coverage = cairo_image_surface_get_data(mask.surface);
+  const int maskStride = cairo_image_surface_get_stride(mask.surface);
+  for (int row = top; row < b; ++row) {
+    auto* d = reinterpret_cast<uint32_t*>(data + row * stride);
+    const unsigned char* m = coverage + (row - y) * maskStride - x;
+    for (int col = l; col < r; ++col) {
+      const uint8_t a = m[col];
+      if (a == 0xff)
+        d[col] = pixel;
+      else if (a != 0)
+        d[col] = Lerp8x4(pixel, a, d[col]);
+    }
+  }
+  cairo_surface_mark_dirty_rectangle(surface, l, top, r - l, b - top);
+  return true;
 }
 
 void CairoBackend::DrawImage(const char*, cairo_surface_t* image, const IMatrix& imageToDevice,
@@ -231,7 +319,7 @@ void CairoBackend::DrawImage(const char*, cairo_surface_t* image, const IMatrix&
 }
 
 void CairoBackend::Flush() {
-  for (cairo_t* cr : contexts_) cairo_surface_flush(cairo_get_target(cr));
+  for (const Target& t : targets_) cairo_surface_flush(cairo_get_target(t.cr));
 }
 
 }  // namespace iplug::igraphics

@@ -201,6 +201,15 @@ void ICanvas::SetFrameClip(const IRECT& r) {
   backend_->SetClip(&device);
 }
 
+bool ICanvas::FrameClipWithin(const IRECT& r) const {
+  // Inside a layer the frame clip does not apply.
+  if (!hasFrameClip_ || !layers_.empty()) return false;
+  const IRECT clip{
+      std::floor(frameClip_.L * scale_) / scale_, std::floor(frameClip_.T * scale_) / scale_,
+      std::ceil(frameClip_.R * scale_) / scale_, std::ceil(frameClip_.B * scale_) / scale_};
+  return r.Contains(clip);
+}
+
 void ICanvas::ClearFrameClip() {
   hasFrameClip_ = false;
   backend_->SetClip(nullptr);

@@ -143,6 +143,9 @@ class ICanvas {
   // Limits drawing to `r` (editor units, rounded out to whole pixels) until ClearFrameClip.
   void SetFrameClip(const IRECT& r);
   void ClearFrameClip();
+  // True when a frame clip is set, no layer is open and the clip's whole pixels lie inside `r`:
+  // nothing drawn outside `r` can reach the target this frame.
+  bool FrameClipWithin(const IRECT& r) const;
   // Clears `r` of the target (or the current layer) to transparent.
   void ClearRect(const IRECT& r);
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/graphics/canvas_types.h"
+#include "platform/graphics/glyph_run_cache.h"
 
 namespace iplug::igraphics {
 
@@ -79,7 +80,8 @@ class CanvasBackend {
   virtual void Flush() = 0;
 };
 
-// Draws with cairo onto the pushed targets.
+// Draws with cairo onto the pushed targets. Glyph runs go through a mask cache (see
+// glyph_run_cache.h) on image targets; the pixels are those of the direct fill.
 class CairoBackend : public CanvasBackend {
  public:
   ~CairoBackend() override;
@@ -96,9 +98,28 @@ class CairoBackend : public CanvasBackend {
                  float alpha) override;
   void Flush() override;
 
+  // Off: every glyph run is filled directly (for tests comparing the two).
+  void SetGlyphRunCaching(bool on) { cacheGlyphRuns_ = on; }
+  GlyphRunCache& GlyphRuns() { return glyphRuns_; }
+
  private:
-  cairo_t* Context() const { return contexts_.empty() ? nullptr : contexts_.back(); }
-  std::vector<cairo_t*> contexts_;
+  // A pushed target: its context, the target pixel its top-left pixel is, and the clip in the
+  // surface's own pixels.
+  struct Target {
+    cairo_t* cr = nullptr;
+    int originX = 0, originY = 0;
+    bool clipped = false;
+    IRECT clip;
+  };
+
+  cairo_t* Context() const { return targets_.empty() ? nullptr : targets_.back().cr; }
+  // Draws the run from its cached mask; false when this target needs the direct fill.
+  bool DrawCachedGlyphs(const GlyphRun& run, const cairo_matrix_t& font, const IColor& color);
+
+  std::vector<Target> targets_;
+  GlyphRunCache glyphRuns_;
+  std::vector<cairo_glyph_t> relative_;  // scratch
+  bool cacheGlyphRuns_ = true;
 };
 
 }  // namespace iplug::igraphics

@@ -23,6 +23,10 @@ struct IRECT {
   constexpr float MH() const { return 0.5f * (T + B); }
   constexpr bool Empty() const { return !(R > L && B > T); }
   constexpr bool Contains(float x, float y) const { return x >= L && x < R && y >= T && y < B; }
+  // True when `o` lies wholly inside (an empty `o` is inside nothing).
+  constexpr bool Contains(const IRECT& o) const {
+    return !o.Empty() && o.L >= L && o.T >= T && o.R <= R && o.B <= B;
+  }
   constexpr IRECT GetTranslated(float dx, float dy) const {
     return {L + dx, T + dy, R + dx, B + dy};
   }

@@ -112,6 +112,10 @@ class IControl {
   virtual void Paint(IGraphics& g);
   // Whether (x, y) is on the control. Default: inside the bounds (left/top inclusive).
   virtual bool Hits(float x, float y);
+  // A rectangle (editor units) whose every device pixel Paint covers fully with opaque colour,
+  // whatever lies below: a frame that repaints only inside it starts painting at this control.
+  // Default: none.
+  virtual IRECT OpaqueBounds() const { return IRECT(); }
   // Polled once per frame; true asks for a repaint of the bounds this frame. Default: the dirty
   // flag set by MarkDirty.
   virtual bool NeedsRedraw();

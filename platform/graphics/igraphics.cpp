@@ -538,14 +538,28 @@ bool IGraphics::TickFrame() {
   for (const IRECT& d : dirty) area = area.Union(d);
   BeginFrame();
   SetFrameClip(area);
-  ClearRect(area);
   auto paint = [this](IControl& c) {
     SetPathMatrix(IMatrix());
     PathReset();
     c.Paint(*this);
   };
-  if (mBackground) paint(*mBackground);
-  for (size_t i = 0; i < mControls.size(); ++i) {
+  // What lies below a control that covers the whole repainted area opaquely is never seen, nor
+  // are the old pixels there.
+  const float scale = GetDrawScale();
+  const IRECT px = ToPixels(area, scale, TargetPixelWidth(), TargetPixelHeight());
+  const IRECT repainted(px.L / scale, px.T / scale, px.R / scale, px.B / scale);
+  size_t first = 0;
+  bool covered = false;
+  for (size_t i = mControls.size(); i-- > 0 && !covered;) {
+    const IControl& c = *mControls[i];
+    covered = !c.IsHidden() && c.OpaqueBounds().Contains(repainted);
+    if (covered) first = i;
+  }
+  if (!covered) {
+    ClearRect(area);
+    if (mBackground) paint(*mBackground);
+  }
+  for (size_t i = first; i < mControls.size(); ++i) {
     IControl& c = *mControls[i];
     if (c.IsHidden() || !Overlaps(c.Bounds().GetPadded(kDirtyPad), area)) continue;
     paint(c);
@@ -560,7 +574,6 @@ bool IGraphics::TickFrame() {
   EndFrame();
 
   mLastPresented.clear();
-  const float scale = GetDrawScale();
   for (const IRECT& d : dirty) {
     const IRECT px = ToPixels(d, scale, TargetPixelWidth(), TargetPixelHeight());
     if (!px.Empty()) mLastPresented.push_back(px);

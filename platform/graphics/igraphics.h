@@ -21,7 +21,9 @@
 //
 // Frames. TickFrame polls NeedsRedraw of every control once, paints the union of the dirty areas
 // once in attach order (a control may ask for the next frame from its Paint by MarkDirty(false))
-// and presents only the dirty rectangles through the platform window.
+// and presents only the dirty rectangles through the platform window. When the topmost visible
+// control whose OpaqueBounds hold the whole repainted area (in device pixels) is found, the
+// background and the controls below it are not painted: they could not show.
 //
 // Coordinates are editor units everywhere; the canvas scale maps them to device pixels.
 // Threads: UI thread only.

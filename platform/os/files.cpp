@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -125,6 +126,32 @@ std::FILE* OpenUtf8PathFile(const char* path, const char* mode) {
   std::FILE* file = ::fdopen(fd, open.streamMode);
   if (file == nullptr) ::close(fd);
   return file;
+}
+
+int64_t ReadFileTailUtf8(const char* path, void* data, int64_t capacity) {
+  if (!UsablePath(path) || data == nullptr || capacity < 0) return -1;
+  struct stat st {};
+  if (::stat(path, &st) == 0 && !S_ISREG(st.st_mode)) return -1;
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return -1;
+  int64_t result = -1;
+  // Non-blocking changes nothing for a regular file's reads; anything else is closed unread.
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    const int64_t size = static_cast<int64_t>(st.st_size);
+    const int64_t n = std::min(size, capacity);
+    int64_t done = 0;
+    while (done < n) {
+      const ssize_t got =
+          ::pread(fd, static_cast<char*>(data) + done, static_cast<size_t>(n - done),
+                  static_cast<off_t>(size - n + done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      done += got;
+    }
+    if (done == n) result = n;
+  }
+  ::close(fd);
+  return result;
 }
 
 bool FitsFilePath(const char* path) {

@@ -16,6 +16,12 @@ namespace iplug {
 // written and reads as absent. Null then, on failure, on a null or empty path, or on a bad mode.
 std::FILE* OpenUtf8PathFile(const char* path, const char* mode);
 
+// Reads the last min(size, capacity) bytes of a regular file into `data` with one read, under
+// the same rule as OpenUtf8PathFile (only a regular file is opened, never waited on); their
+// count, or -1 when the path is no readable regular file or the read comes short. A scan that
+// reads thousands of small files spends half the system calls a stream would.
+int64_t ReadFileTailUtf8(const char* path, void* data, int64_t capacity);
+
 // True when a UTF-8 path is short enough for OpenFileUtf8: at most 1023 UTF-16 code units.
 bool FitsFilePath(const char* path);
 

@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,41 @@ TEST(BrowserPictures, EveryScene) {
                                std::to_string(static_cast<int>(std::lround(look.scale * 100))) +
                                ".png";
       EXPECT_TRUE(rig.H().WritePng(file)) << file;
+    }
+  }
+}
+
+// A frame repaints only what changed (the panel's inside while the browser is open, with
+// nothing below it painted): after every step it must show what a full repaint shows.
+TEST(BrowserPictures, EveryFrameShowsWhatAFullRepaintShows) {
+  const char* scripts[] = {
+      "browse; type a; type b; key Back; key Down; key PgDn; pointer row2; key Up",
+      "browse; click entry1; click row0; click b1; key Down; click b1; frames 3; click close",
+      "save; type x; key Tab; type y; click folder; click type; key Esc",
+  };
+  for (const PanelLook& look :
+       {PanelLook{1.f, false, false, false}, PanelLook{0.75f, true, true, false},
+        PanelLook{2.f, true, false, false}}) {
+    for (const char* script : scripts) {
+      SCOPED_TRACE(testing::Message() << script << " at " << look.scale);
+      BrowserRig incremental(kLibrary, look), full(kLibrary, look);
+      std::stringstream steps(script);
+      std::string step;
+      while (std::getline(steps, step, ';')) {
+        SCOPED_TRACE(step);
+        incremental.Run(step);
+        full.Run(step);
+        incremental.H().Frames(1);
+        full.H().G().MarkAllControlsDirty();
+        full.H().Frames(1);
+        cairo_surface_t* a = incremental.H().G().TargetSurface();
+        cairo_surface_t* b = full.H().G().TargetSurface();
+        const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
+        int differing = 0;
+        for (int y = 0; y < h; y += 1)
+          for (int x = 0; x < w; x += 1) differing += PixelAt(a, x, y) != PixelAt(b, x, y);
+        EXPECT_EQ(differing, 0);
+      }
     }
   }
 }

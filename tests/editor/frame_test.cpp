@@ -94,6 +94,39 @@ TEST(Frames, HiddenControlsAreNotPaintedButTheirAreaIs) {
   EXPECT_EQ(argb, 0xFF1E1E1Eu);
 }
 
+// A control that paints a rectangle opaquely hides what lies below it: a frame wholly inside
+// that rectangle (in device pixels) starts with it; any pixel outside, or the control hidden,
+// brings back the whole order.
+TEST(Frames, AFrameInsideAnOpaqueControlStartsWithIt) {
+  struct Case {
+    IRECT dirty;
+    bool hidden;
+    std::vector<std::string> painted;
+  };
+  const std::vector<std::string> all = {"panel paint", "c1 paint", "c2 paint", "cover paint"};
+  const Case cases[] = {{IRECT(220, 100, 560, 150), false, {"cover paint"}},
+                        {IRECT(205, 100, 560, 150), false, all},
+                        {IRECT(220, 100, 560, 195.5f), false, all},
+                        {IRECT(220, 100, 560, 150), true, {"panel paint", "c1 paint", "c2 paint"}}};
+  for (float scale : {1.f, 2.f, 0.75f}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << scale << " " << c.dirty.L << " " << c.dirty.B);
+      Row r(scale);
+      IGraphics& g = r.h->G();
+      auto* cover = static_cast<LoggingControl*>(g.AttachUntaggedControl(
+          std::make_unique<LoggingControl>("cover", IRECT(200, 50, 600, 200), r.events)));
+      cover->logPaint = true;
+      cover->opaque = IRECT(210, 60, 590, 190);
+      cover->SetHidden(c.hidden);
+      r.h->Frames(1);
+      r.events.clear();
+      g.MarkAreaDirty(c.dirty);
+      ASSERT_EQ(r.h->Frames(1), 1);
+      EXPECT_EQ(r.events, c.painted);
+    }
+  }
+}
+
 TEST(Frames, APaintMayAskForTheNextFrameForAsManyFramesAsItCounts) {
   Row r;
   r.controls[1]->animateFrames = 4;

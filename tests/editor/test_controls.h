@@ -60,6 +60,7 @@ class LoggingControl : public IControl {
     ++polls;
     return IControl::NeedsRedraw();
   }
+  IRECT OpaqueBounds() const override { return opaque; }
 
   bool takesKeys = false;
   bool logHover = true;
@@ -70,6 +71,7 @@ class LoggingControl : public IControl {
   IPopupMenu* chosenMenu = nullptr;
   int chosenIndex = -2;
   iplug::igraphics::IColor color{255, 90, 120, 160};
+  IRECT opaque;
 
  private:
   void Add(const char* what, float x, float y, const char* extra = "") {

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "platform/graphics/canvas.h"
+#include "platform/graphics/canvas_backend.h"
+#include "platform/graphics/font_face.h"
+#include "platform/graphics/glyph_run_cache.h"
 #include "platform/graphics/recording_backend.h"
 #include "platform/text/utf8.h"
 #include "tests/graphics/pixel_probe.h"
@@ -231,6 +234,92 @@ TEST(CanvasText, FontsRegisterFromTheFontFolderOnly) {
   for (int x = 0; x < 50; x += 3) {
     for (int y = 0; y < 50; y += 3) EXPECT_EQ(CanvasPixel(g, float(x), float(y)).A, 0);
   }
+}
+
+// Text drawn again comes from a cached coverage mask: the pixels must be those of the direct
+// fill, for opaque and translucent colours, at any sub-pixel phase and scale, clipped, inside a
+// layer, over opaque and translucent ground, the first time and every time after.
+TEST(CanvasText, CachedRunsGiveTheDirectFillsPixels) {
+  struct Case {
+    float scale;
+    bool clip, layer;
+  };
+  const Case cases[] = {{1.f, false, false}, {1.f, true, false},   {0.75f, false, true},
+                        {2.f, true, false},  {1.5f, false, false}, {1.f, true, true}};
+  const char* texts[] = {"Preset 0001", "A description of about sixty bytes long.",
+                         "MINE",        "\xD0\x91\xD0\xB0\xD1\x81",
+                         "W",           "i.,;"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.scale << (c.clip ? " clipped" : "") << (c.layer ? " layer" : ""));
+    auto cached = CanvasWithFonts(240, 200, c.scale);
+    auto direct = CanvasWithFonts(240, 200, c.scale);
+    auto plain = std::make_unique<CairoBackend>();
+    plain->SetGlyphRunCaching(false);
+    direct->SetBackend(std::move(plain));
+    for (ICanvas* g : {cached.get(), direct.get()}) {
+      g->FillBox({255, 40, 44, 52}, {0, 0, 240, 100});
+      g->FillBox({120, 200, 30, 30}, {0, 100, 240, 200});
+      if (c.clip) g->SetFrameClip({13.3f, 7.7f, 201.2f, 171.f});
+      if (c.layer) g->BeginOffscreenLayer(nullptr, {3.3f, 2.6f, 236.f, 197.f}, true);
+      // Twice over: the first pass makes the masks, the second draws from them.
+      for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < 24; ++i) {
+          const float x = 4.f + 9.37f * static_cast<float>(i % 5) + 0.13f * static_cast<float>(i);
+          const float y = 4.f + 7.91f * static_cast<float>(i) + 0.5f * static_cast<float>(pass);
+          const int alpha = i % 3 == 0 ? 255 : 40 + 9 * i;
+          const IColor color{alpha, 250 - 9 * i, 30 + 5 * i, 128 + 3 * i};
+          TextStyle style(7.f + 0.6f * static_cast<float>(i % 7), color, i % 2 ? "Text" : "Mono");
+          if (i % 11 == 5) style.angle = 30.f;
+          g->DrawTextInBox(style, texts[i % 6], {x, y, x + 200.f, y + 12.f});
+        }
+      }
+      if (c.layer) {
+        ILayerPtr layer = g->EndOffscreenLayer();
+        g->DrawCachedLayer(layer);
+      }
+      g->ClearFrameClip();
+      g->EndFrame();
+    }
+    cairo_surface_t* a = cached->TargetSurface();
+    cairo_surface_t* b = direct->TargetSurface();
+    const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
+    int differing = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        differing += !(ostrel::test::PixelAt(a, x, y) == ostrel::test::PixelAt(b, x, y));
+    EXPECT_EQ(differing, 0);
+  }
+}
+
+// The cache finds a run again at another whole-pixel place, makes a new mask for another phase,
+// and keeps within its limits, the newest mask always kept.
+TEST(GlyphRunCache, FindsRunsAgainAndKeepsWithinItsLimits) {
+  const auto face = FontFace::Load(FontFolder() + "/OstrelText-Regular.ttf");
+  ASSERT_TRUE(face);
+  cairo_matrix_t font;
+  cairo_matrix_init_scale(&font, 14, 14);
+  GlyphRunCache cache;
+  const std::vector<cairo_glyph_t> run = {{40, 0.25, 3.5}, {41, 7.75, 3.5}};
+  const GlyphMask* first = &cache.Find(face->CairoFace(), font, run);
+  ASSERT_NE(first->surface, nullptr);
+  EXPECT_EQ(&cache.Find(face->CairoFace(), font, run), first);
+  EXPECT_EQ(cache.Size(), 1u);
+  std::vector<cairo_glyph_t> shifted = run;
+  for (cairo_glyph_t& g : shifted) g.x += 0.125;
+  EXPECT_NE(cache.Find(face->CairoFace(), font, shifted).surface, first->surface);
+  EXPECT_EQ(cache.Size(), 2u);
+  for (size_t i = 0; i < GlyphRunCache::kMaxMasks + 10; ++i) {
+    std::vector<cairo_glyph_t> other = run;
+    other[0].x += static_cast<double>(i + 1) / 8192.0;
+    const GlyphMask& made = cache.Find(face->CairoFace(), font, other);
+    EXPECT_NE(made.surface, nullptr);
+  }
+  EXPECT_EQ(cache.Size(), GlyphRunCache::kMaxMasks);
+  EXPECT_LE(cache.Bytes(), GlyphRunCache::kMaxBytes);
+  cache.Clear();
+  EXPECT_EQ(cache.Size(), 0u);
+  EXPECT_EQ(cache.Bytes(), 0u);
 }
 
 }  // namespace
