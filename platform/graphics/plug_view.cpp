@@ -134,6 +134,25 @@ tresult PlugView::attached(void* parent, Steinberg::FIDString type) {
     return kResultFalse;
   IGraphics* g = delegate_.OpenEditor();
   if (g == nullptr) return kResultFalse;
+  // Called by the host: nothing may escape. A throw part-way (the first frame, say) closes what
+  // was opened, so the host may attach again.
+  try {
+    return Attach(parent, g);
+  } catch (...) {
+    try {
+      if (graphics_ != nullptr) {
+        Detach();
+      } else {
+        window_.reset();
+        delegate_.CloseEditor();
+      }
+    } catch (...) {
+    }
+    return kResultFalse;
+  }
+}
+
+tresult PlugView::Attach(void* parent, IGraphics* g) {
   window_ = X11Window::Create(reinterpret_cast<unsigned long>(parent), *g);
   if (!window_) {
     delegate_.CloseEditor();  // the returned graphics are destroyed here
@@ -184,26 +203,39 @@ tresult PlugView::removed() {
   return kResultTrue;
 }
 
+// The host's wheel and keys: an exception from the editor answers "not handled".
 tresult PlugView::onWheel(float distance) {
   if (graphics_ == nullptr) return kResultFalse;
-  graphics_->OnMouseWheel(graphics_->PointerX(), graphics_->PointerY(), MouseMods{}, distance);
+  try {
+    graphics_->OnMouseWheel(graphics_->PointerX(), graphics_->PointerY(), MouseMods{}, distance);
+  } catch (...) {
+    return kResultFalse;
+  }
   return kResultTrue;
 }
 
 tresult PlugView::onKeyDown(Steinberg::char16 key, Steinberg::int16 keyCode,
                             Steinberg::int16 modifiers) {
   if (graphics_ == nullptr) return kResultFalse;
-  const IKeyPress k = KeyFromHost(key, keyCode, modifiers);
-  return graphics_->OnKeyDown(graphics_->PointerX(), graphics_->PointerY(), k) ? kResultTrue
-                                                                               : kResultFalse;
+  try {
+    const IKeyPress k = KeyFromHost(key, keyCode, modifiers);
+    return graphics_->OnKeyDown(graphics_->PointerX(), graphics_->PointerY(), k) ? kResultTrue
+                                                                                 : kResultFalse;
+  } catch (...) {
+    return kResultFalse;
+  }
 }
 
 tresult PlugView::onKeyUp(Steinberg::char16 key, Steinberg::int16 keyCode,
                           Steinberg::int16 modifiers) {
   if (graphics_ == nullptr) return kResultFalse;
-  const IKeyPress k = KeyFromHost(key, keyCode, modifiers);
-  return graphics_->OnKeyUp(graphics_->PointerX(), graphics_->PointerY(), k) ? kResultTrue
-                                                                             : kResultFalse;
+  try {
+    const IKeyPress k = KeyFromHost(key, keyCode, modifiers);
+    return graphics_->OnKeyUp(graphics_->PointerX(), graphics_->PointerY(), k) ? kResultTrue
+                                                                               : kResultFalse;
+  } catch (...) {
+    return kResultFalse;
+  }
 }
 
 tresult PlugView::getSize(Steinberg::ViewRect* size) {

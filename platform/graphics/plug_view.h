@@ -10,9 +10,10 @@
 //
 // Threads: every slot is called on the host's UI thread, and the run-loop callbacks come on
 // that thread; nothing here runs on the audio thread, so the view may allocate and draw, but
-// it never waits on the audio thread. onSize and the run-loop callbacks (the fd handler and
-// the frame timer) catch everything, so no exception from the editor reaches the host there;
-// on attach, the delegate's OpenEditor catches what the editor's hooks throw.
+// it never waits on the audio thread. Every slot that reaches the editor (attached, onSize, the
+// wheel and the keys) and the run-loop callbacks (the fd handler and the frame timer) catch
+// everything, so no exception from the editor reaches the host; an attach that throws part-way
+// closes what it opened and answers kResultFalse.
 //
 // Ownership: the view owns its X11 window and, from attach to removal, the editor's graphics
 // (handed back by the delegate's CloseEditor); it holds one reference on the plug-in (its edit
@@ -93,6 +94,8 @@ class PlugView final : public Steinberg::IPlugView, public Steinberg::IPlugViewC
     PlugView& view_;
   };
 
+  // The rest of attached once the editor is open; may throw.
+  Steinberg::tresult Attach(void* parent, IGraphics* g);
   void Detach();
   void ResizeHostTo(int pixelWidth, int pixelHeight);
 

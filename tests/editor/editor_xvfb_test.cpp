@@ -525,12 +525,19 @@ class ThrowingControl : public iplug::igraphics::IControl {
     if (armed_) throw std::runtime_error("paint");
     g.FillBox(iplug::igraphics::IColor(255, 40, 60, 80), Bounds());
   }
+  void WheelAt(float, float, const iplug::igraphics::MouseMods&, float) override {
+    if (armed_) throw std::runtime_error("wheel");
+  }
+  bool AcceptKey(float, float, const iplug::IKeyPress&) override {
+    if (armed_) throw std::runtime_error("key");
+    return false;
+  }
 
  private:
   const bool& armed_;
 };
 
-TEST(ViewInXvfb, NoExceptionFromTheEditorReachesTheHostsRunLoopOrResize) {
+TEST(ViewInXvfb, NoExceptionFromTheEditorReachesTheHost) {
   if (!XvfbUp()) GTEST_SKIP() << "Xvfb could not be started";
   ThrowingDelegate delegate;
   delegate.MakeGraphicsHook = [&delegate] {
@@ -539,6 +546,10 @@ TEST(ViewInXvfb, NoExceptionFromTheEditorReachesTheHostsRunLoopOrResize) {
   iplug::igraphics::IControl* thrower = nullptr;
   delegate.LayoutHook = [&](iplug::igraphics::IGraphics* g) {
     thrower = g->AttachUntaggedControl(std::make_unique<ThrowingControl>(delegate.armed));
+    g->InstallKeyHandler([&delegate](const iplug::IKeyPress&, bool) -> bool {
+      if (delegate.armed) throw std::runtime_error("key handler");
+      return false;
+    });
   };
   std::string error;
   std::unique_ptr<EditorSession> session =
@@ -558,10 +569,30 @@ TEST(ViewInXvfb, NoExceptionFromTheEditorReachesTheHostsRunLoopOrResize) {
   Steinberg::tresult sized = Steinberg::kResultTrue;
   EXPECT_NO_THROW(sized = session->View()->onSize(&smaller));
   EXPECT_EQ(sized, Steinberg::kResultFalse);
+  // The host's wheel and keys, with the pointer on the throwing control.
+  Steinberg::tresult answer = Steinberg::kResultTrue;
+  EXPECT_NO_THROW(answer = session->View()->onWheel(1.f));
+  EXPECT_EQ(answer, Steinberg::kResultFalse);
+  EXPECT_NO_THROW(answer = session->View()->onKeyDown('a', 0, 0));
+  EXPECT_EQ(answer, Steinberg::kResultFalse);
+  EXPECT_NO_THROW(answer = session->View()->onKeyUp('a', 0, 0));
+  EXPECT_EQ(answer, Steinberg::kResultFalse);
 
   // The editor lives on and closes as usual.
   delegate.armed = false;
   thrower->MarkDirty(false);
+  EXPECT_NO_THROW(session->Loop().RunFor(0.1));
+  EXPECT_EQ(session->View()->removed(), Steinberg::kResultTrue);
+
+  // An attach whose first frame throws closes what it opened; the next attach works.
+  void* parent = reinterpret_cast<void*>(session->Window().Id());
+  delegate.armed = true;
+  EXPECT_NO_THROW(answer = session->View()->attached(
+                      parent, Steinberg::kPlatformTypeX11EmbedWindowID));
+  EXPECT_EQ(answer, Steinberg::kResultFalse);
+  delegate.armed = false;
+  EXPECT_EQ(session->View()->attached(parent, Steinberg::kPlatformTypeX11EmbedWindowID),
+            Steinberg::kResultTrue);
   EXPECT_NO_THROW(session->Loop().RunFor(0.1));
   EXPECT_EQ(session->View()->removed(), Steinberg::kResultTrue);
   XCloseDisplay(test);
