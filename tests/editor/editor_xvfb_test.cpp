@@ -45,12 +45,23 @@ using ostrel::host::EditorSession;
 using ostrel::host::HostInstance;
 using ostrel::host::HostModule;
 
+// The scratch profile, removed at exit (after the server, which was made after it).
+struct ScratchHome {
+  std::string folder;
+  ~ScratchHome() {
+    std::error_code ignored;
+    if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+  }
+};
+
 // One server for the whole program, stopped at exit; settings go to a scratch profile.
 bool XvfbUp() {
+  static ScratchHome home;
   static XvfbServer server;
   static const bool up = [] {
     char tmpl[] = "/tmp/ostrel-xvfb-home-XXXXXX";
     if (mkdtemp(tmpl) != nullptr) {
+      home.folder = tmpl;
       setenv("HOME", tmpl, 1);
       setenv("USERPROFILE", tmpl, 1);
       // The bundle's editor shows its panel, not the welcome card.
