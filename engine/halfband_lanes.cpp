@@ -2,10 +2,7 @@
 // for any x86-64), chosen as the voice lanes are. Lane i takes output k + i: the products and
 // their order are the one-pair sum's, only several outputs are summed at once.
 
-// AVX-512, AVX2, and the plain one-lane code that runs on any x86-64.
-#ifndef HWY_TARGETS
-#define HWY_TARGETS (HWY_AVX3 | HWY_AVX2 | HWY_SCALAR)
-#endif
+#include "engine/lane_targets.h"
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "engine/halfband_lanes.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep

@@ -5,10 +5,7 @@
 // multiply-add), so with the C library's tanh and pow the result is bit-identical; the vector
 // tanh (lane_math-inl.h) and sqrt(sqrt()) for the limiter's fourth root are within 1 ulp.
 
-// AVX-512, AVX2, and the plain one-lane code that runs on any x86-64.
-#ifndef HWY_TARGETS
-#define HWY_TARGETS (HWY_AVX3 | HWY_AVX2 | HWY_SCALAR)
-#endif
+#include "engine/lane_targets.h"
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "engine/voice_lanes.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
@@ -312,6 +309,7 @@ using ArrayKernel = void (*)(const double*, double*, int32_t);
 
 struct TargetKernels {
   const char* name;
+  LaneIsa isa;
   LaneKernel vector;
   LaneKernel library;
   FrequencyKernel frequenciesVector;
@@ -320,26 +318,27 @@ struct TargetKernels {
   ArrayKernel exp2;
 };
 
-#define OSTREL_TARGET_KERNELS(name, ns)                                                \
-  TargetKernels {                                                                      \
-    name, &ns::RenderLanesVector, &ns::RenderLanesLibrary, &ns::FrequenciesVector,     \
-        &ns::FrequenciesLibrary, &ns::TanhArray, &ns::Exp2Array                        \
+#define OSTREL_TARGET_KERNELS(name, isa, ns)                                            \
+  TargetKernels {                                                                       \
+    name, isa, &ns::RenderLanesVector, &ns::RenderLanesLibrary, &ns::FrequenciesVector, \
+        &ns::FrequenciesLibrary, &ns::TanhArray, &ns::Exp2Array                         \
   }
 
-constexpr TargetKernels kBaselineKernels = OSTREL_TARGET_KERNELS("baseline", N_SCALAR);
+constexpr TargetKernels kBaselineKernels =
+    OSTREL_TARGET_KERNELS("baseline", LaneIsa::kBaseline, N_SCALAR);
 
 TargetKernels WidestKernels() {
   __builtin_cpu_init();
 #if HWY_TARGETS & HWY_AVX3
   if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
       __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw")) {
-    return OSTREL_TARGET_KERNELS("AVX-512", N_AVX3);
+    return OSTREL_TARGET_KERNELS("AVX-512", LaneIsa::kAvx512, N_AVX3);
   }
 #endif
 #if HWY_TARGETS & HWY_AVX2
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") &&
       __builtin_cpu_supports("fma") && __builtin_cpu_supports("f16c")) {
-    return OSTREL_TARGET_KERNELS("AVX2", N_AVX2);
+    return OSTREL_TARGET_KERNELS("AVX2", LaneIsa::kAvx2, N_AVX2);
   }
 #endif
   return kBaselineKernels;
@@ -407,14 +406,7 @@ const char* LaneTargetName() {
 }
 
 LaneIsa ChosenLaneIsa() {
-  [[maybe_unused]] const LaneKernel chosen = Kernels().vector;
-#if HWY_TARGETS & HWY_AVX3
-  if (chosen == &N_AVX3::RenderLanesVector) return LaneIsa::kAvx512;
-#endif
-#if HWY_TARGETS & HWY_AVX2
-  if (chosen == &N_AVX2::RenderLanesVector) return LaneIsa::kAvx2;
-#endif
-  return LaneIsa::kBaseline;
+  return Kernels().isa;
 }
 
 void LaneTanh(const double* in, double* out, int32_t n) {

@@ -216,22 +216,21 @@ tresult PlugView::onWheel(float distance) {
 
 tresult PlugView::onKeyDown(Steinberg::char16 key, Steinberg::int16 keyCode,
                             Steinberg::int16 modifiers) {
-  if (graphics_ == nullptr) return kResultFalse;
-  try {
-    const IKeyPress k = KeyFromHost(key, keyCode, modifiers);
-    return graphics_->OnKeyDown(graphics_->PointerX(), graphics_->PointerY(), k) ? kResultTrue
-                                                                                 : kResultFalse;
-  } catch (...) {
-    return kResultFalse;
-  }
+  return KeyToEditor(key, keyCode, modifiers, false);
 }
 
 tresult PlugView::onKeyUp(Steinberg::char16 key, Steinberg::int16 keyCode,
                           Steinberg::int16 modifiers) {
+  return KeyToEditor(key, keyCode, modifiers, true);
+}
+
+tresult PlugView::KeyToEditor(Steinberg::char16 key, Steinberg::int16 keyCode,
+                              Steinberg::int16 modifiers, bool up) {
   if (graphics_ == nullptr) return kResultFalse;
   try {
     const IKeyPress k = KeyFromHost(key, keyCode, modifiers);
-    return graphics_->OnKeyUp(graphics_->PointerX(), graphics_->PointerY(), k) ? kResultTrue
+    const float x = graphics_->PointerX(), y = graphics_->PointerY();
+    return (up ? graphics_->OnKeyUp(x, y, k) : graphics_->OnKeyDown(x, y, k)) ? kResultTrue
                                                                                : kResultFalse;
   } catch (...) {
     return kResultFalse;

@@ -96,6 +96,9 @@ class PlugView final : public Steinberg::IPlugView, public Steinberg::IPlugViewC
 
   // The rest of attached once the editor is open; may throw.
   Steinberg::tresult Attach(void* parent, IGraphics* g);
+  // A host key, down or up, to the editor at the pointer; kResultTrue when it was taken.
+  Steinberg::tresult KeyToEditor(Steinberg::char16 key, Steinberg::int16 keyCode,
+                                 Steinberg::int16 modifiers, bool up);
   void Detach();
   void ResizeHostTo(int pixelWidth, int pixelHeight);
 
