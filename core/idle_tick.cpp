@@ -10,7 +10,7 @@
 #include "core/ostrel.h"
 #include "core/editor_size.h"
 #include "core/settings.h"
-#include "platform/graphics/window_services.h"
+#include "platform/os/desktop_open.h"
 #include "platform/os/steady_clock.h"
 
 namespace ostrel {
@@ -31,9 +31,9 @@ void OpenNow(DeferredOpenKind kind, const std::string& text) {
     return;
   }
   if (kind == DeferredOpenKind::WebLink)
-    iplug::igraphics::OpenWebLink(text);
+    iplug::OpenWebLink(text);
   else if (kind == DeferredOpenKind::Folder)
-    iplug::igraphics::ShowInFileExplorer(text);
+    iplug::ShowInFileExplorer(text);
 }
 
 void ClearPendingOpen() {

@@ -20,7 +20,7 @@
 #include "editor/kit_painters.h"
 #include "editor/palette.h"
 #include "platform/graphics/recording_backend.h"
-#include "platform/graphics/window_services.h"
+#include "platform/os/desktop_open.h"
 #include "tests/editor/header_fixture.h"
 #include "tests/editor/panel_editor.h"
 #include "tests/support/scratch_profile.h"
@@ -271,8 +271,8 @@ TEST_F(Header, OnlyTheLinkZoneTakesPressesAndHover) {
   e.H().DoubleClick(1400, 30);
   for (int tick = 0; tick < 10; ++tick) e.Plug().TickIdle();
   EXPECT_EQ(opener.opened, std::vector<std::string>{std::string("web ") + MakerWebAddress()});
-  EXPECT_TRUE(iplug::igraphics::IsOpenableWebLink(MakerWebAddress()));
-  EXPECT_TRUE(iplug::igraphics::IsOpenableWebLink(MakerMailAddress()));
+  EXPECT_TRUE(iplug::IsOpenableWebLink(MakerWebAddress()));
+  EXPECT_TRUE(iplug::IsOpenableWebLink(MakerMailAddress()));
 }
 
 TEST_F(Header, ALongLinkTextShrinksInHalfStepsAndTheMarkerFollowsItsWidth) {
@@ -528,8 +528,8 @@ TEST_F(Header, EachCommandOpensItsTargetFiveTicksLater) {
     EXPECT_EQ(opener.opened, std::vector<std::string>{c.opened});
     // What the desktop opener would be handed passes its own checks.
     const std::string text = c.opened.substr(c.opened.find(' ') + 1);
-    EXPECT_TRUE(c.item == 4 ? iplug::igraphics::IsOpenableFolder(text)
-                            : iplug::igraphics::IsOpenableWebLink(text));
+    EXPECT_TRUE(c.item == 4 ? iplug::IsOpenableFolder(text)
+                            : iplug::IsOpenableWebLink(text));
   }
   EXPECT_TRUE(fs::is_directory(DocumentsFolder() / "Presets" / "User"));
 }

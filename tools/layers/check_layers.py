@@ -26,8 +26,8 @@ LAYERS = [
      ["params", "plug", "os"]),
     ("presets", ["presets/"], ["params", "settings"]),
     ("generator", ["generator/"], ["engine", "params", "settings"]),
-    ("core", ["core/"], ["presets", "generator", "settings", "params", "engine", "graphics"]),
-    ("editor", ["editor/"], ["core"]),
+    ("core", ["core/"], ["presets", "generator", "settings", "params", "engine"]),
+    ("editor", ["editor/"], ["core", "graphics"]),
     ("browser", ["browser/"], ["editor"]),
     ("module", ["module/"], ["editor", "browser"]),
 ]

@@ -1,5 +1,5 @@
 // Opening links and folders: which addresses pass, how the opener is started, no shell, no zombie.
-#include "platform/graphics/window_services.h"
+#include "platform/os/desktop_open.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,10 +16,10 @@
 
 namespace {
 
-using iplug::igraphics::IsOpenableFolder;
-using iplug::igraphics::IsOpenableWebLink;
-using iplug::igraphics::OpenWebLink;
-using iplug::igraphics::ShowInFileExplorer;
+using iplug::IsOpenableFolder;
+using iplug::IsOpenableWebLink;
+using iplug::OpenWebLink;
+using iplug::ShowInFileExplorer;
 
 TEST(WindowServices, OnlyWebAndMailAddressesAreOpenable) {
   struct Case {
@@ -125,7 +125,7 @@ TEST(WindowServices, NoOpenerOnThePathDoesNothing) {
   const char* path = std::getenv("PATH");
   const std::string old = path != nullptr ? path : "";
   setenv("PATH", "/nonexistent-folder", 1);
-  EXPECT_EQ(iplug::igraphics::FindDesktopOpener(), "");
+  EXPECT_EQ(iplug::FindDesktopOpener(), "");
   EXPECT_FALSE(OpenWebLink("https://example.org"));
   EXPECT_FALSE(ShowInFileExplorer("/tmp"));
   setenv("PATH", old.c_str(), 1);

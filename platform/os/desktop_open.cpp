@@ -1,5 +1,5 @@
 // Opening links and folders through the desktop opener without a shell.
-#include "platform/graphics/window_services.h"
+#include "platform/os/desktop_open.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,7 +12,7 @@
 
 extern char** environ;
 
-namespace iplug::igraphics {
+namespace iplug {
 namespace {
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -116,4 +116,4 @@ bool ShowInFileExplorer(const std::string& folder) {
   return SpawnDetached(opener, folder);
 }
 
-}  // namespace iplug::igraphics
+}  // namespace iplug

@@ -1,11 +1,10 @@
-// Window services of the editor: opening links and folders with the desktop's opener, the
-// pointer during drags, and the screen's scale factor.
+// Opening links and folders with the desktop's opener, never through a shell.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-namespace iplug::igraphics {
+namespace iplug {
 
 // True for an address the desktop opener may be handed: "http://", "https://" (with something
 // after the scheme) or "mailto:" followed by an address. Schemes are matched case-insensitively.
@@ -29,4 +28,4 @@ bool ShowInFileExplorer(const std::string& folder);
 // detached (a double fork), so it is reaped without any SIGCHLD handling in the host.
 bool SpawnDetached(const std::string& program, const std::string& argument);
 
-}  // namespace iplug::igraphics
+}  // namespace iplug
