@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Configures and builds one tree: tools/build.sh release|asan
+# Configures and builds one tree: tools/build.sh release|asan|windows
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 kind="${1:-release}"
 case "$kind" in
   release) flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTREL_SANITIZE=OFF) ;;
   asan)    flags=(-DCMAKE_BUILD_TYPE=Debug -DOSTREL_SANITIZE=ON -DOSTREL_BUILD_BENCH=OFF) ;;
-  *) echo "usage: $0 release|asan" >&2; exit 2 ;;
+  # The Windows x64 module and its tests, cross-built by mingw-w64 (run under Wine).
+  windows) flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo
+                  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake") ;;
+  *) echo "usage: $0 release|asan|windows" >&2; exit 2 ;;
 esac
 cmake -S "$root" -B "$root/build/$kind" -G Ninja -DOSTREL_WERROR=ON "${flags[@]}" >/dev/null
 cmake --build "$root/build/$kind" -j "$(nproc)"
