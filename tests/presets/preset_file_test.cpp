@@ -2,11 +2,13 @@
 #include "presets/preset_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -70,6 +72,10 @@ TEST(ReadPresetTag, FindsOnlyTheOccurrenceNearestTheEnd) {
 }
 
 TEST(ReadPresetTag, NeverWaitsOnAFifoOrReadsADevice) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no FIFOs or device links in a folder (its device names are "
+                  "refused by the save; a device is no disk file to the reads)";
+#else
   TempFolder folder;
   const std::string fifo = folder / "pipe.ostrel";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
@@ -81,6 +87,7 @@ TEST(ReadPresetTag, NeverWaitsOnAFifoOrReadsADevice) {
     EXPECT_FALSE(ReadPresetFile(path.c_str(), body)) << path;
     EXPECT_EQ(body.Size(), 0);
   }
+#endif
 }
 
 TEST(ReadPresetFile, ReadsWholeFilesUpTo64KiB) {
@@ -122,6 +129,9 @@ TEST(WritePresetFile, WritesTheChunkThenDescriptionThenCategory) {
 }
 
 TEST(WritePresetFile, TakesTheModeAPlainOpenGives) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows files have no POSIX mode bits";
+#else
   TempFolder folder;
   const mode_t old = umask(022);
   const std::string path = folder / "m.ostrel";
@@ -130,6 +140,7 @@ TEST(WritePresetFile, TakesTheModeAPlainOpenGives) {
   struct stat st {};
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0644u);
+#endif
 }
 
 TEST(WritePresetFile, RefusesWhatItCannotWriteWholeAndLeavesTheOldFile) {
@@ -163,6 +174,10 @@ TEST(WritePresetFile, RefusesWhatItCannotWriteWholeAndLeavesTheOldFile) {
 // A save that fails half-way (the file-size limit hit while writing) leaves the old preset byte
 // for byte and no temporary behind.
 TEST(WritePresetFile, AReplaceFailingHalfWayKeepsTheOldFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no file-size limit to stop a write half-way (a locked file is "
+                  "tested in test_windows)";
+#else
   TempFolder folder;
   const std::string path = folder / "Lead.ostrel";
   const std::string old = std::string(300, 'o') + Trailer(kCategoryTag, "LEAD");
@@ -187,6 +202,7 @@ TEST(WritePresetFile, AReplaceFailingHalfWayKeepsTheOldFile) {
     ++entries;
   }
   EXPECT_EQ(entries, 1);
+#endif
 }
 
 }  // namespace
