@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/knob_rendering.h"
+#include "editor/knob_painters.h"
 #include "platform/graphics/igraphics.h"
 
 namespace ostrel {

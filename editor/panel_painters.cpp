@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/themed_drawing.h"
+#include "editor/themed_painters.h"
 
 namespace ostrel {
 

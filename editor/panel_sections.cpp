@@ -8,7 +8,7 @@
 #include "core/params.h"
 #include "editor/palette.h"
 #include "editor/panel_controls.h"
-#include "editor/themed_drawing.h"
+#include "editor/themed_painters.h"
 
 namespace ostrel {
 

@@ -1,5 +1,5 @@
 // The knob painters and the layered knob.
-#include "editor/knob_rendering.h"
+#include "editor/knob_painters.h"
 
 #include <algorithm>
 #include <cmath>

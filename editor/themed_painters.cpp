@@ -1,5 +1,5 @@
 // Themed panel, button frame and letter-spaced text in the UiColors of the current palette.
-#include "editor/themed_drawing.h"
+#include "editor/themed_painters.h"
 
 #include <algorithm>
 #include <cmath>
