@@ -1,4 +1,4 @@
-// The knob painters and the layered knob.
+// The knob painters: skirt, cap texture, cap shading, pointer and the layered knob.
 #include "editor/knob_painters.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
-// The dark knob of the panel: ribbed skirt, textured cap that turns with the value, sheen and
-// rim, cream pointer; and the two cached layers that keep a knob's frame to two bitmap draws.
+// The knob painters: the panel's dark knob (ribbed skirt, textured cap that turns with the
+// value, sheen and rim, cream pointer) and the cached layers that keep a knob's frame to two
+// bitmap draws.
 //
 // A knob of radius r centred at (cx, cy): the skirt is a disc of radius r centred 0.12 r lower,
 // the cap a disc of radius 0.84 r about (cx, cy). Angles in degrees, 0 up, clockwise positive

@@ -1,4 +1,4 @@
-// The panel artwork control and the value readout.
+// The passive controls: the panel artwork control and the value readout.
 #include "editor/passive_controls.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
-// Themed panel, button frame and letter-spaced text in the UiColors of the current palette.
+// The themed painters: panel, button frame and letter-spaced text in the UiColors of the current
+// palette.
 #include "editor/themed_painters.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
-// Themed drawing shared by the popup menu and the browser: panel, button frame, spaced text.
+// The themed painters shared by the popup menu and the browser (panel, button frame, spaced
+// text), and the choice of panel lettering they draw.
 // UI thread: painters read UiColors, which the layout rewrites at every build.
 #pragma once
 

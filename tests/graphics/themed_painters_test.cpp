@@ -1,4 +1,4 @@
-// Themed panel, button frame and letter-spaced text, checked on the recorded calls.
+// The themed painters (panel, button frame, letter-spaced text), checked on the recorded calls.
 #include "editor/themed_painters.h"
 
 #include <gtest/gtest.h>
