@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "core/audio_driver.h"
-#include "core/idle_tick.h"
+#include "core/editor_requests.h"
 #include "core/midi_mapping.h"
 #include "core/plugin_config.h"
 #include "core/settings.h"

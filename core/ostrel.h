@@ -10,7 +10,7 @@
 
 #include "core/editor_size.h"
 #include "core/gen_driver.h"
-#include "core/idle_tick.h"
+#include "core/held_keys_display.h"
 #include "core/params.h"
 #include "core/undo_state.h"
 #include "engine/meters.h"

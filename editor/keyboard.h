@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/idle_tick.h"
+#include "core/held_keys_display.h"
 #include "platform/graphics/icontrol.h"
 
 namespace ostrel {

@@ -6,7 +6,7 @@
 #include "browser/preset_controls.h"
 #include "core/control_tags.h"
 #include "core/editor_size.h"
-#include "core/idle_tick.h"
+#include "core/held_keys_display.h"
 #include "core/settings.h"
 #include "editor/layout.h"
 #include "platform/graphics/igraphics.h"
