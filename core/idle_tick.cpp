@@ -118,7 +118,7 @@ void SyncEditorControls(Ostrel& plug) {
                           static_cast<int>(plug.PresetName.size() + 1), plug.PresetName.c_str());
 }
 
-// UI thread, every 20 ms whether the editor is open or not. Called from the host's run loop:
+// [ui-thread], every 20 ms whether the editor is open or not. Called from the host's run loop:
 // nothing may escape.
 void Ostrel::TickIdle() {
   try {
@@ -131,14 +131,14 @@ void Ostrel::TickIdle() {
   }
 }
 
-// UI thread: the editor was created and laid out.
+// [ui-thread] the editor was created and laid out.
 void Ostrel::HandleEditorOpened() {
   RememberBuildSettings(*this);
   PushAllParamsToControls();
   SyncEditorControls(*this);
 }
 
-// UI thread: the editor is about to close; its graphics still exist.
+// [ui-thread] the editor is about to close; its graphics still exist.
 void Ostrel::HandleEditorClosing() {
   if (const iplug::IEditorControls* editor = EditorControls()) {
     const float scale = editor->EditorDrawScale();

@@ -16,16 +16,16 @@ namespace ostrel {
 class Ostrel;
 
 // Carries out a due request. By default the desktop opener (OpenWebLink, ShowInFileExplorer);
-// tests install a recorder. UI thread.
+// tests install a recorder. [ui-thread]
 using DeferredOpener = std::function<void(DeferredOpenKind kind, const std::string& text)>;
-// Replaces the opener; an empty function restores the desktop opener. UI thread.
+// Replaces the opener; an empty function restores the desktop opener. [ui-thread]
 void SetDeferredOpener(DeferredOpener opener);
 
 // The keyboard's copy of the meter snapshot is refreshed at most this often.
 inline constexpr double kSnapshotCopyIntervalSeconds = 0.03;
 
 // Sends the current slot to the A/B buttons and the preset name to the preset field; nothing
-// while the editor is closed. UI thread.
+// while the editor is closed. [ui-thread]
 void SyncEditorControls(Ostrel& plug);
 
 }  // namespace ostrel

@@ -25,7 +25,7 @@ Ostrel::Ostrel() : iplug::IPlugVST3(OstrelConfig()) {
 }
 
 Ostrel::~Ostrel() {
-  // The destructor runs on the editor thread, never on the worker. The worker gives up within
+  // The destructor runs on the UI thread, never on the worker. The worker gives up within
   // one audition block; its result is dropped.
   GenCancel.store(true, std::memory_order_relaxed);
   if (GenWorker.joinable()) GenWorker.join();
@@ -33,17 +33,17 @@ Ostrel::~Ostrel() {
   CancelEditorRequests(*this);
 }
 
-// audio thread: no lock, no allocation
+// [audio-thread] no lock, no allocation
 void Ostrel::ProcessBlock(double**, double** outputs, int nFrames) {
   DriverProcessBlock(*this, outputs, nFrames);
 }
 
-// audio thread: no lock, no allocation
+// [audio-thread] no lock, no allocation
 void Ostrel::AcceptMidiMessage(const iplug::IMidiMsg& msg) {
   DriverAcceptMidiMessage(*this, msg);
 }
 
-// Host's main thread, or the audio thread while not processing.
+// [not-processing]
 void Ostrel::ResetForPlayback() {
   DriverResetForPlayback(*this);
 }

@@ -9,7 +9,7 @@
 
 namespace ostrel {
 
-// UI thread. The held-key words come from the idle tick's copy of the meter snapshot; the
+// [ui-thread] The held-key words come from the idle tick's copy of the meter snapshot; the
 // keyboard only reads them when it paints.
 class TzKeyboard final : public iplug::igraphics::IControl, public HeldKeysDisplay {
  public:

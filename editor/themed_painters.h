@@ -1,6 +1,6 @@
 // The themed painters shared by the popup menu and the browser (panel, button frame, spaced
 // text), and the choice of panel lettering they draw.
-// UI thread: painters read UiColors, which the layout rewrites at every build.
+// [ui-thread] painters read UiColors, which the layout rewrites at every build.
 #pragma once
 
 #include <string_view>

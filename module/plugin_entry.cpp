@@ -27,7 +27,7 @@ void RegisterClasses(iplug::PluginFactory& factory) {
 void InstallEditorHooks(Ostrel& plug) {
   Ostrel* p = &plug;
   plug.MakeGraphicsHook = [p]() -> iplug::igraphics::IGraphics* {
-    // UI thread. The settings are normally read when the first instance was built already.
+    // [ui-thread] The settings are normally read when the first instance was built already.
     LoadUiConfigOnce();
     return iplug::igraphics::CreateWindowGraphics(*p, kEditorBaseWidth, kEditorBaseHeight,
                                                   kEditorFps, UiScale);

@@ -79,7 +79,7 @@ class IControl {
   IControl(const IControl&) = delete;
   IControl& operator=(const IControl&) = delete;
 
-  // ---- Event slots, in slot order. UI thread. ----
+  // ---- Event slots, in slot order. [ui-thread] ----
   // A press; for a parameter control it falls inside an edit gesture the framework opens.
   virtual void PressAt(float x, float y, const MouseMods& mods);
   // The release of the press this control received, wherever the pointer is now.
