@@ -2,8 +2,8 @@
 // (core/editor_requests.h) outside any mouse event, hand the held keys to the editor's keyboard
 // (core/held_keys_display.h) and keep the A/B buttons and the preset field in step.
 //
-// Threads: everything here runs on the host's UI thread; the only data taken from another thread
-// is the audio thread's meter snapshot, copied under its sequence counter.
+// Threads: [ui-thread] everything here; the only data taken from another thread is the audio
+// thread's meter snapshot, copied under its sequence counter.
 #pragma once
 
 #include <functional>

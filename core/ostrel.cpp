@@ -25,8 +25,8 @@ Ostrel::Ostrel() : iplug::IPlugVST3(OstrelConfig()) {
 }
 
 Ostrel::~Ostrel() {
-  // The destructor runs on the UI thread, never on the worker. The worker gives up within
-  // one audition block; its result is dropped.
+  // [ui-thread] The destructor runs on the UI thread, never on the worker. The worker gives up
+  // within one audition block; its result is dropped.
   GenCancel.store(true, std::memory_order_relaxed);
   if (GenWorker.joinable()) GenWorker.join();
   // A later instance at the same address must not inherit this one's requests.

@@ -34,7 +34,8 @@ struct UndoSnapshot {
   double values[ParamCount] = {};
 };
 
-// What the audio thread publishes once per block: fifteen 32-bit fields.
+// What the audio thread publishes once per block: fifteen 32-bit fields. [audio-thread] writes
+// it under MeterSequence; the idle tick copies it.
 struct MeterSnapshot {
   int32_t reserved0 = 0;
   float blockPeak = 0.0f;

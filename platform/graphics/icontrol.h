@@ -2,8 +2,8 @@
 //
 // A control owns a rectangle in editor units, optionally one parameter (its normalised value is
 // kept in the control), an action, a tag and a tooltip. The graphics context (IGraphics) calls
-// the virtual slots below on the UI thread; every slot has a harmless default, so a control
-// overrides only what it answers. Coordinates passed to the slots are editor units.
+// the virtual slots below on the UI thread ([ui-thread]); every slot has a harmless default, so a
+// control overrides only what it answers. Coordinates passed to the slots are editor units.
 #pragma once
 
 #include <cstdint>

@@ -15,8 +15,8 @@ using ParamFormatter = std::function<void(double value, std::string& text)>;
 // Reads a display text back into a real value; false when the text means nothing. [ui-thread]
 using ParamParser = std::function<bool(const char* text, double& value)>;
 
-// Declared once on the UI thread before the host sees it; afterwards only the value changes.
-// The value is an atomic 64-bit float: any thread may read or store it.
+// [ui-thread] declared once before the host sees it; afterwards only the value changes.
+// [any-thread] the value, an atomic 64-bit float, which any thread may read or store.
 class IParam {
  public:
   IParam() = default;
