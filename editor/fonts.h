@@ -1,4 +1,5 @@
-// The editor's font resources, the process-wide font-role variables and font choice by script.
+// The editor's font resources, the process-wide font-role variables, font choice by script and
+// the panel lettering in use.
 #pragma once
 
 #include <string>
@@ -53,6 +54,10 @@ FontLoadResults RegisterEditorFonts(iplug::igraphics::ICanvas& g);
 // The font for a UTF-8 text by its first CJK or Cyrillic character: CjkFont, CyrillicFont, or
 // MenuFont when it has neither. A sequence cut short by the end of the text ends the search.
 const std::string& PickFontForText(std::string_view text);
+
+// The panel lettering in use: the Latin form when LatinLettering is set, else the Cyrillic one.
+// [ui-thread]
+const char* PanelLettering(const char* cyrillic, const char* latin);
 
 // Test only: every font role back to its value at load.
 void ResetFontRolesForTest();

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/settings.h"
 #include "editor/palette.h"
 #include "platform/text/utf8.h"
 
@@ -70,10 +69,6 @@ void DrawSpacedText(iplug::igraphics::ICanvas& g, const iplug::igraphics::TextSt
     g.DrawTextInBox(left, glyph, IRECT(x, r.T, x + gw + 4.f, r.B));
     x += gw + spacing;
   }
-}
-
-const char* PanelLettering(const char* cyrillic, const char* latin) {
-  return LatinLettering ? latin : cyrillic;
 }
 
 }  // namespace ostrel
