@@ -132,9 +132,8 @@ TEST(AudioPath, ProcessWithAutomationAndNotesAllocatesNothing) {
       ASSERT_EQ(result, kResultOk);
     }
     // The editor's notes reach the engine: with automation and host notes gone, the bypass off
-    // and the damper pedal up, the key the editor slides onto is held after the block, and then
-    // the one it left is not. (A block the automation bypassed dropped its editor notes, so keys
-    // of the loop may still be held.)
+    // and the damper pedal up, the key the editor slides onto is held after the block and the one
+    // it left is not.
     changes.Clear();
     events.Clear();
     changes.Add(iplug::kBypassParamId, 0, 0.0);
@@ -151,9 +150,7 @@ TEST(AudioPath, ProcessWithAutomationAndNotesAllocatesNothing) {
       ostrel::MeterSnapshot held;
       ASSERT_TRUE(ostrel::CopyMeterSnapshot(*plug, held));
       EXPECT_TRUE(KeyHeld(held, key)) << "the editor's note on was heard";
-      if (key == 88) {
-        EXPECT_FALSE(KeyHeld(held, left)) << "the editor's note off was heard";
-      }
+      EXPECT_FALSE(KeyHeld(held, left)) << "the editor's note off was heard";
     }
     EXPECT_EQ(allocations.load(), 0) << (size == kSample64 ? "64-bit" : "32-bit");
     SlideKeyboardTo(editor, -1, editorKey, 0);
