@@ -8,6 +8,7 @@
 #include "engine/lane_targets.h"
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "engine/voice_lanes.cpp"
+#include <cpuid.h>
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
@@ -327,6 +328,12 @@ struct TargetKernels {
 constexpr TargetKernels kBaselineKernels =
     OSTREL_TARGET_KERNELS("baseline", LaneIsa::kBaseline, N_SCALAR);
 
+// Read from CPUID itself: not every compiler's __builtin_cpu_supports knows "f16c".
+bool HasF16c() {
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_F16C) != 0;
+}
+
 TargetKernels WidestKernels() {
   __builtin_cpu_init();
 #if HWY_TARGETS & HWY_AVX3
@@ -337,7 +344,7 @@ TargetKernels WidestKernels() {
 #endif
 #if HWY_TARGETS & HWY_AVX2
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") &&
-      __builtin_cpu_supports("fma") && __builtin_cpu_supports("f16c")) {
+      __builtin_cpu_supports("fma") && HasF16c()) {
     return OSTREL_TARGET_KERNELS("AVX2", LaneIsa::kAvx2, N_AVX2);
   }
 #endif

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Configures and builds one tree: tools/build.sh release|asan
+# Configures and builds one tree: tools/build.sh release|asan|clang
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 kind="${1:-release}"
 case "$kind" in
   release) flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTREL_SANITIZE=OFF) ;;
   asan)    flags=(-DCMAKE_BUILD_TYPE=Debug -DOSTREL_SANITIZE=ON -DOSTREL_BUILD_BENCH=OFF) ;;
-  *) echo "usage: $0 release|asan" >&2; exit 2 ;;
+  # The whole tree through a second compiler, to keep it portable; its tests are not run.
+  clang)   flags=(-DCMAKE_BUILD_TYPE=Release -DOSTREL_SANITIZE=OFF
+                  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
+  *) echo "usage: $0 release|asan|clang" >&2; exit 2 ;;
 esac
 cmake -S "$root" -B "$root/build/$kind" -G Ninja -DOSTREL_WERROR=ON "${flags[@]}" >/dev/null
 cmake --build "$root/build/$kind" -j "$(nproc)"
