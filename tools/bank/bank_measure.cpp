@@ -1,14 +1,15 @@
 // Plays factory records through the built bundle and prints what a listener would check.
 //
-//   bank_measure [--bundle PATH] [--out DIR] [--low] [--try PARAM VALUE]... INDEX...
+//   bank_measure [--bundle PATH] [--out DIR] [--low] [--key K] [--try PARAM VALUE]...
+//                INDEX...
 //   bank_measure [--bundle PATH] --pair A B
 //
 // Per record: "index<TAB>phrase<TAB>share above 2 kHz<TAB>onsets<TAB>swing dB<TAB>loudest
 // partial<TAB>lowest strong partial<TAB>name", the phrase being ChoosePhrase's; the partials are
-// of one key held 2.5 s (48 in the low register, else 60), in semitones from the key's nearest
-// octave, the swing is the level's between 0.6 and 2.4 s of that held key. --low plays every
-// record in the low register; --try sets parameter PARAM (its ParamIndex) to VALUE in each record
-// first, to tune a design without rebuilding the bank. --out writes the phrase as
+// of one key held 2.5 s (K, or 48 in the low register, else 60), in semitones from the key's
+// nearest octave, the swing is the level's between 0.6 and 2.4 s of that held key. --low plays
+// every record in the low register; --try sets parameter PARAM (its ParamIndex) to VALUE in each
+// record first, to tune a design without rebuilding the bank. --out writes the phrase as
 // DIR/NNN-name.wav. --pair prints the two records' parameter distance and the RMS difference
 // of their third-octave spectra on the first one's phrase.
 #include <cctype>
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
   std::vector<int> indices;
   bool pair = false;
   bool forceLow = false;
+  int32_t heldKey = -1;
   std::vector<ostrel::FactoryPresetValue> tries;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -58,6 +60,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--try" && i + 2 < argc) {
       tries.push_back({std::atoi(argv[i + 1]), std::atof(argv[i + 2])});
       i += 2;
+    } else if (arg == "--key" && i + 1 < argc) {
+      heldKey = std::atoi(argv[++i]);
     } else if (arg == "--low") {
       forceLow = true;
     } else if (arg == "--pair") {
@@ -113,7 +117,7 @@ int main(int argc, char** argv) {
     const Phrase phrase = ChoosePhrase(patch, isLow(preset));
     const Stereo played = PlayThroughBundle(*module, preset, phrase);
     const std::vector<double> mono = played.Mono();
-    const int32_t key = isLow(preset) ? 48 : 60;
+    const int32_t key = heldKey >= 0 ? heldKey : isLow(preset) ? 48 : 60;
     const Stereo held = PlayThroughBundle(*module, preset, HeldNote(key, 2.5));
     const Partials partials = FindPartials(held.Mono(), 0.8, 0.6 * KeyHz(key - 24));
     std::printf("%d\t%s\t%.3f\t%d\t%.1f\t%+.2f (%.1f Hz)\t%+.2f (%.1f Hz)\t%s\n", index,
