@@ -231,7 +231,7 @@ VOLUME = {
     'Skull Splitter': 0.572,
     'Brimstone Lead': 0.573,
     'Burning Valve': 0.499,
-    'Phrygian Duo': 0.55,
+    'Phrygian Duo': 0.553,
     'Pedal Chain Sine': 0.54,
     'Alarm Klaxon': 0.581,
     'Generator Pulse': 0.782,

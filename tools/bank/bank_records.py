@@ -517,7 +517,7 @@ R("Brimstone Lead", "Driven pulse and saw with resonance and a little glide: a b
 R("Burning Valve", "Square and saw driven hard with slight vibrato: an overdriven valve lead",
   "rate=.6 r1=2 w1=2 m1=.04 r2=2 w2=1 x1=1 x2=.8 fd=.5 fs=.5 cut=.5 res=.45 fenv=.3 aa=.2 as=1 ar=.35 drive=1")
 R("Phrygian Duo", "2-voice: a 16' square a semitone sharp on the low key, the saw lead on top, driven through a dark resonant filter",
-  "voices=1 r1=2 w1=1 r2=1 w2=2 det=.25 fd=.6 fs=.2 cut=.25 res=.7 fenv=.6 as=1 ar=.5 drive=1")
+  "voices=1 r1=2 w1=1 r2=1 w2=2 det=.25 fd=.6 fs=.2 cut=.25 res=.7 fenv=.45 as=1 ar=.5 drive=1")
 R("Pedal Chain Sine", "Both VCOs off, the filter rings by itself following the keys with glide, driven: a sine lead",
   "glide=.25 x1=0 x2=0 cut=.3 res=1 fenv=0 aa=.3 as=1 ar=.45 drive=1 kt=1")
 R("Alarm Klaxon", "Two squares a semitone apart, a square modulator switching both up: an alarm klaxon",
