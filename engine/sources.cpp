@@ -7,16 +7,18 @@
 namespace ostrel {
 
 namespace {
-constexpr double kRangeOffsets[5] = {-24.0, -12.0, 0.0, 12.0, 24.0};
+// Two octaves either side of 8', which sounds the keys as written.
+constexpr double kRangeOffsets[k2ft + 1] = {-24.0, -12.0, 0.0, 12.0, 24.0};
 }  // namespace
 
 double RangeOffsetSemitones(int32_t range) {
-  return kRangeOffsets[std::clamp(range, 0, 4)];
+  return kRangeOffsets[std::clamp<int32_t>(range, k32ft, k2ft)];
 }
 
 double NoteToOscillatorHz(double note) {
-  const double f = 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
-  return 1.0 / (1.0 / (f + 0.25) + 0.000003);
+  const double f =
+      kPitchReferenceHz * std::pow(2.0, (note - kPitchReferenceNote) / kPitchSemitonesPerOctave);
+  return 1.0 / (1.0 / (f + kOscillatorOffsetHz) + kOscillatorResetSeconds);
 }
 
 double TickModulator(SynthEngine& engine, double modStep) {
@@ -33,22 +35,22 @@ double TickModulator(SynthEngine& engine, double modStep) {
   double& s = engine.smoothedMod;
   double m;
   switch (engine.patch.lfoShape) {
-    case 0:  // triangle
+    case kLfoTriangle:
       m = p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p;
       s += (m - s) * 0.15;
       break;
-    case 1: {  // square, upward only, edges softened
+    case kLfoSquareUp: {  // edges softened
       const double x = p < 0.5 ? 1.0 : 0.0;
       s += (x - s) * 0.15;
       m = s;
       break;
     }
-    case 2:  // noise
+    case kLfoNoise:
       engine.noiseModState += (BipolarDraw(engine) - engine.noiseModState) * 0.12;
       m = 2.2 * engine.noiseModState;
       s += (m - s) * 0.15;
       break;
-    default:  // sample and hold
+    default:  // kLfoSampleHold and any other value
       if (newCycle) engine.sampleHoldValue = BipolarDraw(engine);
       s += (engine.sampleHoldValue - s) * 0.15;
       m = s;

@@ -6,7 +6,7 @@
 
 #include "engine/control_laws.h"
 #include "engine/denormals.h"
-#include "engine/envelope_filter.h"
+#include "engine/envelope.h"
 #include "engine/key_assign.h"
 #include "engine/synth_engine.h"
 #include "tests/engine/engine_test_support.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/envelope_filter.h"
+#include "engine/envelope.h"
 #include "engine/synth_engine.h"
 #include "tests/engine/engine_test_support.h"
 

@@ -11,7 +11,8 @@
 #include <numbers>
 
 #include "engine/control_laws.h"
-#include "engine/envelope_filter.h"
+#include "engine/envelope.h"
+#include "engine/filter_amplifier.h"
 #include "engine/oversampling.h"
 #include "engine/render.h"
 #include "engine/sources.h"
