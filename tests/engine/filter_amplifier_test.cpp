@@ -55,10 +55,11 @@ TEST(Filter, CutoffIsHeldBetween18HzAndFourTenthsOfTheOversampledRate) {
   };
   const double osr = 4 * 48000.0;
   for (const Case tc :
-       {Case{1, 1.0, 1.0, 0.4 * osr}, Case{0, -1.0, 0.0, 18.0}, Case{1, -1.0, 0.0, 18.0},
+       {Case{kExponentialCutoff, 1.0, 1.0, 0.4 * osr}, Case{kLinearCutoff, -1.0, 0.0, 18.0},
+        Case{kExponentialCutoff, -1.0, 0.0, 18.0},
         // linear law: envelope adds 16 kHz to the 18 kHz base, then the
         // resonance factor
-        Case{0, 1.0, 1.0, 34000.0 * std::pow(2.0, 4.0 / 3.0 * std::pow(0.25, 6))}}) {
+        Case{kLinearCutoff, 1.0, 1.0, 34000.0 * std::pow(2.0, 4.0 / 3.0 * std::pow(0.25, 6))}}) {
     SynthEngine engine;
     Patch p;
     p.cutoffLaw = tc.law;
@@ -79,7 +80,7 @@ TEST(Filter, CutoffIsHeldBetween18HzAndFourTenthsOfTheOversampledRate) {
 
 TEST(Filter, KeyTrackingMovesCutoffByOctaves) {
   // Full key tracking: an octave up the keyboard doubles the cutoff under either law.
-  for (int law : {0, 1}) {
+  for (int law : {kLinearCutoff, kExponentialCutoff}) {
     double coef[2];
     const int keys[2] = {48, 60};
     for (int i = 0; i < 2; ++i) {
@@ -107,7 +108,7 @@ TEST(Amplifier, StereoSpreadPansPolySlotsOnly) {
     double expectedLeftOverRight;
   };
   // Slot 0 at -0.8, slot 1 at +0.8: gains sqrt(0.9) and sqrt(0.1), a ratio of 3.
-  for (const Case tc : {Case{1, 60, 3.0}, Case{0, 60, 1.0}}) {
+  for (const Case tc : {Case{kPoly, 60, 3.0}, Case{kPanel, 60, 1.0}}) {
     SynthEngine engine;
     Patch p;
     p.polyMode = tc.polyMode;
@@ -121,7 +122,7 @@ TEST(Amplifier, StereoSpreadPansPolySlotsOnly) {
   }
   SynthEngine engine;
   Patch p;
-  p.polyMode = 1;
+  p.polyMode = kPoly;
   p.stereoSpread = 1.0;
   test::StartEngine(engine, p);
   NoteOn(engine, 60, 100);

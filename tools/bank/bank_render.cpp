@@ -47,8 +47,8 @@ Phrase ChoosePhrase(const ostrel::Patch& patch, bool low) {
     for (int32_t key : {45, 52, 57, 60}) p.notes.push_back({3.0, 5.5, key});
     return p;
   }
-  if (patch.gateHold != 0) return {"drone", {{0.0, 0.5, low ? 36 : 48}}, 6.0};
-  if (patch.vcaEnvMode == 1 || patch.vcfEnvMode == 1) {
+  if (ostrel::GateHoldOn(patch)) return {"drone", {{0.0, 0.5, low ? 36 : 48}}, 6.0};
+  if (patch.vcaEnvMode == ostrel::kPeriodic || patch.vcfEnvMode == ostrel::kPeriodic) {
     const int32_t base = low ? 36 : 57;
     return {"pattern", {{0.0, 2.4, base}, {2.6, 5.0, base + 5}}, 5.5};
   }
