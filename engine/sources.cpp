@@ -7,8 +7,18 @@
 namespace ostrel {
 
 namespace {
+
 // Two octaves either side of 8', which sounds the keys as written.
 constexpr double kRangeOffsets[k2ft + 1] = {-24.0, -12.0, 0.0, 12.0, 24.0};
+
+// The smoothed modulator follows every shape, 0.15 per host sample (a 0.13 ms time constant at
+// 48 kHz); the square and sample and hold play it, so their edges and steps do not click. Noise
+// is first smoothed harder (0.12 per draw) into a wandering line, then raised by 2.2, since the
+// smoothing takes most of its size.
+constexpr double kModSmoothing = 0.15;
+constexpr double kNoiseModSmoothing = 0.12;
+constexpr double kNoiseModGain = 2.2;
+
 }  // namespace
 
 double RangeOffsetSemitones(int32_t range) {
@@ -37,22 +47,22 @@ double TickModulator(SynthEngine& engine, double modStep) {
   switch (engine.patch.lfoShape) {
     case kLfoTriangle:
       m = p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p;
-      s += (m - s) * 0.15;
+      s += (m - s) * kModSmoothing;
       break;
     case kLfoSquareUp: {  // edges softened
       const double x = p < 0.5 ? 1.0 : 0.0;
-      s += (x - s) * 0.15;
+      s += (x - s) * kModSmoothing;
       m = s;
       break;
     }
     case kLfoNoise:
-      engine.noiseModState += (BipolarDraw(engine) - engine.noiseModState) * 0.12;
-      m = 2.2 * engine.noiseModState;
-      s += (m - s) * 0.15;
+      engine.noiseModState += (BipolarDraw(engine) - engine.noiseModState) * kNoiseModSmoothing;
+      m = kNoiseModGain * engine.noiseModState;
+      s += (m - s) * kModSmoothing;
       break;
     default:  // kLfoSampleHold and any other value
       if (newCycle) engine.sampleHoldValue = BipolarDraw(engine);
-      s += (engine.sampleHoldValue - s) * 0.15;
+      s += (engine.sampleHoldValue - s) * kModSmoothing;
       m = s;
       break;
   }

@@ -12,9 +12,9 @@ namespace ostrel {
 double RangeOffsetSemitones(int32_t range);
 
 // The oscillator pitch law: equal temperament from A 440, then two flaws of an analog
-// oscillator. Every oscillator runs 0.25 Hz sharp, an offset heard only as a slow beat in the
-// bass; and each period carries 3 us more, the time a real core takes to reset, which flattens
-// the top octaves (about 20 cents at 4 kHz).
+// oscillator. Every oscillator runs 0.25 Hz sharp, an offset that only the deep bass shows
+// (4 cents at 100 Hz); and each period carries 3 us more, the time the core takes to reset,
+// which flattens the top octaves (about 20 cents at 4 kHz).
 inline constexpr double kPitchReferenceNote = 69.0;  // A above middle C
 inline constexpr double kPitchReferenceHz = 440.0;
 inline constexpr double kPitchSemitonesPerOctave = 12.0;
