@@ -116,7 +116,7 @@ TEST(Audition, PercussiveSoundReachesItsPeakTarget) {
 
 TEST(Audition, ChordPassesKeepThePolyChordPeakAtMinusThree) {
   Patch patch;
-  patch.polyMode = 1;
+  patch.polyMode = kPoly;
   patch.polyVoices = 8;
   patch.vcaSustain = 1.0;
   patch.cutoff = 0.9;

@@ -39,7 +39,7 @@ Outcome Straightforward(Patch patch, bool lowRegister) {
     out.passes.push_back({v, chord, levels});
     return levels;
   };
-  const bool percussive = patch.vcaSustain <= 0.05 || patch.vcaEnvMode == 1;
+  const bool percussive = patch.vcaSustain <= 0.05 || patch.vcaEnvMode == kPeriodic;
   double v = 0.7;
   for (int pass = 0; pass < 4; ++pass) {
     AuditionLevels l = audition(v, false);
@@ -56,7 +56,7 @@ Outcome Straightforward(Patch patch, bool lowRegister) {
     }
     v = std::min(std::max(v * Gain(d), 0.2), 1.0);
   }
-  if (patch.polyMode == 1) {
+  if (patch.polyMode == kPoly) {
     for (int pass = 0; pass < 4; ++pass) {
       AuditionLevels l = audition(v, true);
       if (l.peakDb <= -3.0 || v <= 0.2) break;
@@ -96,11 +96,11 @@ std::vector<LevelCase> Cases() {
   percussive.mixExt = 0.5;
   cases.push_back({"percussive", percussive, true});
   Patch periodic;
-  periodic.vcaEnvMode = 1;
+  periodic.vcaEnvMode = kPeriodic;
   periodic.vcaDecay = 0.3;
   cases.push_back({"periodic", periodic, false});
   Patch chord;
-  chord.polyMode = 1;
+  chord.polyMode = kPoly;
   chord.polyVoices = 8;
   chord.mixVco1 = 1.0;
   chord.mixVco2 = 1.0;
