@@ -49,7 +49,7 @@ constexpr double kLevelCurve = 1.4;
 // Poly slots alternate left (even) and right (odd) at +-0.8 x "Stereo Spread", never hard to one
 // side. Equal-power gains sqrt((1 -+ p) / 2) times sqrt 2 give unity on each side at the centre.
 constexpr double kPanWidth = 0.8;
-constexpr double kCentreGain = 1.41421356;  // sqrt 2 to nine places
+constexpr double kCentreGain = 1.41421356;  // sqrt 2 to eight decimals
 
 }  // namespace
 
