@@ -152,7 +152,11 @@ inline double BipolarDraw(SynthEngine& engine) {
 }
 
 inline bool IsPolyMode(const Patch& patch) {
-  return patch.polyMode == 1;
+  return patch.polyMode == kPoly;
+}
+// "Gate Hold": any value but 0 holds the gate open without keys.
+inline bool GateHoldOn(const Patch& patch) {
+  return patch.gateHold != 0;
 }
 
 // "Glide" is off at or below this value.

@@ -15,6 +15,6 @@ inline constexpr Patch kPercussivePatch{
 
 // Eight poly voices of both oscillators through a bright filter: the chord passes lower it.
 inline constexpr Patch kPolyChordPatch{
-    .mixVco1 = 1.0, .mixVco2 = 1.0, .cutoff = 0.9, .polyMode = 1, .polyVoices = 8};
+    .mixVco1 = 1.0, .mixVco2 = 1.0, .cutoff = 0.9, .polyMode = ostrel::kPoly, .polyVoices = 8};
 
 }  // namespace ostrel::test

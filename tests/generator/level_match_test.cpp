@@ -40,7 +40,7 @@ Outcome Straightforward(Patch patch, bool lowRegister) {
     out.passes.push_back({v, chord, levels});
     return levels;
   };
-  const bool percussive = patch.vcaSustain <= 0.05 || patch.vcaEnvMode == 1;
+  const bool percussive = patch.vcaSustain <= 0.05 || patch.vcaEnvMode == kPeriodic;
   double v = 0.7;
   for (int pass = 0; pass < 4; ++pass) {
     AuditionLevels l = audition(v, false);
@@ -57,7 +57,7 @@ Outcome Straightforward(Patch patch, bool lowRegister) {
     }
     v = std::min(std::max(v * Gain(d), 0.2), 1.0);
   }
-  if (patch.polyMode == 1) {
+  if (patch.polyMode == kPoly) {
     for (int pass = 0; pass < 4; ++pass) {
       AuditionLevels l = audition(v, true);
       if (l.peakDb <= -3.0 || v <= 0.2) break;
@@ -95,7 +95,7 @@ std::vector<LevelCase> Cases() {
         .filterDrive = 1.0},
        true},
       {"percussive", percussive, true},
-      {"periodic", {.vcaDecay = 0.3, .vcaEnvMode = 1}, false},
+      {"periodic", {.vcaDecay = 0.3, .vcaEnvMode = ostrel::kPeriodic}, false},
       {"chord", chord, false},
       {"early give-up", test::kSilentPatch, false},
   };

@@ -48,7 +48,7 @@ inline Phrase ChoosePhrase(const Patch& patch, bool low) {
     return p;
   }
   if (patch.gateHold != 0) return {"drone", {{0.0, 0.5, low ? 36 : 48}}, 6.0};
-  if (patch.vcaEnvMode == 1 || patch.vcfEnvMode == 1) {
+  if (patch.vcaEnvMode == ostrel::kPeriodic || patch.vcfEnvMode == ostrel::kPeriodic) {
     const int32_t base = low ? 36 : 57;
     return {"pattern", {{0.0, 2.4, base}, {2.6, 5.0, base + 5}}, 5.5};
   }
