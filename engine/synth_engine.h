@@ -180,7 +180,7 @@ inline bool SampleRateSupported(double sampleRate) {
   return sampleRate >= kMinSampleRate && sampleRate <= kMaxSampleRate;
 }
 
-// The set-up calls run on the engine's driving thread (the plug-in's audio thread or a GEN
+// [not-processing] The set-up calls run on the engine's driving thread (the plug-in's audio thread or a GEN
 // worker), never concurrently with rendering.
 
 // Sets the sample rate (0 or below, or not a number, is taken as 48000), designs the
