@@ -88,7 +88,7 @@ bool SetEditorScale(HostInstance& instance, int percent) {
   std::string error;
   auto session = EditorSession::Open(instance, error);
   if (!session) return false;
-  Steinberg::ViewRect r(0, 0, 1488 * percent / 100, 680 * percent / 100);
+  Steinberg::ViewRect r{0, 0, 1488 * percent / 100, 680 * percent / 100};
   session->View()->onSize(&r);
   session->Close();
   return true;

@@ -25,15 +25,15 @@ using RenderFunction = void (*)(SynthEngine&, double* const*, int32_t, int32_t);
 // A typical playing patch: poly pad with moving filter, modulation, drift and a little noise.
 Patch TypicalPatch() {
   Patch p;
-  p.vco1Wave = 2;
-  p.vco2Wave = 1;
+  p.vco1Wave = kSquare;
+  p.vco2Wave = kSaw;
   p.vco2Detune = 0.03;
   p.mixNoise = 0.15;
   p.vcfAttack = 0.2;
   p.vcfSustain = 0.4;
   p.vcfEnv = 0.45;
   p.vcfMod = 0.2;
-  p.lfoShape = 0;
+  p.lfoShape = kLfoTriangle;
   p.lfoRate = 0.4;
   p.resonance = 0.45;
   p.vcaAttack = 0.1;
@@ -55,7 +55,7 @@ void StartPlaying(Setup& s, RenderFunction render, int voices, int factor, int b
                   int patchKind) {
   Patch p = patchKind == 0 ? Patch{} : TypicalPatch();
   if (voices > 1) {
-    p.polyMode = 1;
+    p.polyMode = kPoly;
     p.polyVoices = 8;
   }
   s.engine.highQuality = factor == 8;

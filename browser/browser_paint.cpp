@@ -6,7 +6,7 @@
 #include "browser/preset_browser.h"
 #include "editor/fonts.h"
 #include "editor/palette.h"
-#include "editor/themed_drawing.h"
+#include "editor/themed_painters.h"
 #include "platform/graphics/igraphics.h"
 
 namespace ostrel {

@@ -1,7 +1,7 @@
 // The preset bar: the current-preset state in the header, the operations on it (stepping,
 // choosing a factory preset, a user preset or INIT, asking the plug-in to save, opening the
 // browser) and the plug-in's answers; `ZrPresetField` is the control that draws it.
-// UI thread throughout: pointer events, paint, the browser's callbacks, the shortcuts and the
+// [ui-thread] throughout: pointer events, paint, the browser's callbacks, the shortcuts and the
 // plug-in's answers (which arrive inside SendEditorMessage). No lock.
 #pragma once
 

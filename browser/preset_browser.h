@@ -1,7 +1,7 @@
 // The modal preset browser: one control over the whole editor, hidden until the preset bar opens
 // it to browse or to save. It lists the factory bank and its own store of user presets, searches
 // them, hands the chosen row to the bar (it never loads anything itself), saves through the bar
-// and deletes user preset files. UI thread throughout; the store scan reads the disk there.
+// and deletes user preset files. [ui-thread] throughout; the store scan reads the disk there.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The editor's whole-sound messages: preset loading and saving, the preset name, INIT, and the
-// hand-offs to the undo history and the A/B slots. UI thread throughout: every message is
+// hand-offs to the undo history and the A/B slots. [ui-thread] throughout: every message is
 // answered inside the sending call.
 #include <algorithm>
 #include <array>

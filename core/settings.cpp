@@ -18,7 +18,7 @@ bool LatinLettering = false;
 
 namespace {
 
-// UI thread: filled on first use.
+// [ui-thread] filled on first use.
 std::string documentsFolder;
 bool documentsFolderKnown = false;
 bool documentsFolderWritable = false;

@@ -1,5 +1,5 @@
 // The undo and redo history, the grouping of editor edits into undo steps, and the A/B slots.
-// UI thread throughout; none of it is saved with the state.
+// [ui-thread] throughout; none of it is saved with the state.
 #include <cmath>
 
 #include "core/control_tags.h"

@@ -1,7 +1,7 @@
 // The header strip.
 #include "editor/head_strip.h"
 
-#include "core/idle_tick.h"
+#include "core/editor_requests.h"
 #include "core/plugin_config.h"
 #include "core/settings.h"
 #include "editor/fonts.h"

@@ -1,6 +1,6 @@
 // The header strip across the top of the editor: the product name, the reconstructed
 // instrument's name in the current panel lettering, a rule under the strip and, on the right,
-// the link to the maker's site, the strip's only part that reacts to the mouse. UI thread.
+// the link to the maker's site, the strip's only part that reacts to the mouse. [ui-thread]
 #pragma once
 
 #include <string>

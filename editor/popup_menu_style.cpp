@@ -6,7 +6,7 @@
 
 #include "editor/fonts.h"
 #include "editor/palette.h"
-#include "editor/themed_drawing.h"
+#include "editor/themed_painters.h"
 
 namespace ostrel {
 

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "core/params.h"
-#include "editor/knob_rendering.h"
+#include "editor/fonts.h"
+#include "editor/knob_painters.h"
 #include "editor/palette.h"
 #include "editor/panel_painters.h"
-#include "editor/themed_drawing.h"
 #include "platform/graphics/igraphics.h"
 
 namespace ostrel {

@@ -20,7 +20,7 @@ struct RearEntry {
 
 inline constexpr int kRearEntryCount = 17;
 
-// UI thread. Created hidden; shown and hidden by the REAR PANEL button, hidden again by its close
+// [ui-thread] Created hidden; shown and hidden by the REAR PANEL button, hidden again by its close
 // mark or a press on the scrim around its box. Edits go through the plug-in's editor operations,
 // each press framed in its own edit gesture.
 class TzRear final : public iplug::igraphics::IControl {

@@ -64,7 +64,7 @@ double LfoRateHz(double lfoRate) {
 
 double OutputLevelTarget(const Patch& patch) {
   if (patch.powerOff) return 0.0;
-  return std::pow(patch.output == 0 ? patch.phones : patch.volume, kOutputLevelCurve);
+  return std::pow(patch.output == kOutputMuted ? patch.phones : patch.volume, kOutputLevelCurve);
 }
 
 double PolyGainTarget(const Patch& patch) {
@@ -114,7 +114,7 @@ ControlValues DeriveControls(const SynthEngine& engine, double warmFactor) {
   c.driveGain = kDriveMin + kDriveSpan * p.filterDrive;
   c.spread = Clamp01(p.stereoSpread);
 
-  const bool wide = p.driftRange != 0;
+  const bool wide = p.driftRange != kCalibrated;
   c.warmFactor = warmFactor;
   c.driftDepth = p.drift * kDriftSemitones * (wide ? kWideDriftFactor : 1.0) *
                  (1.0 + kColdDriftFactor * warmFactor);

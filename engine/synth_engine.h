@@ -152,7 +152,11 @@ inline double BipolarDraw(SynthEngine& engine) {
 }
 
 inline bool IsPolyMode(const Patch& patch) {
-  return patch.polyMode == 1;
+  return patch.polyMode == kPoly;
+}
+// "Gate Hold": any value but 0 holds the gate open without keys.
+inline bool GateHoldOn(const Patch& patch) {
+  return patch.gateHold != 0;
 }
 
 // "Glide" is off at or below this value.
@@ -176,7 +180,7 @@ inline bool SampleRateSupported(double sampleRate) {
   return sampleRate >= kMinSampleRate && sampleRate <= kMaxSampleRate;
 }
 
-// The set-up calls run on the engine's driving thread (the plug-in's audio thread or a GEN
+// [not-processing] The set-up calls run on the engine's driving thread (the plug-in's audio thread or a GEN
 // worker), never concurrently with rendering.
 
 // Sets the sample rate (0 or below, or not a number, is taken as 48000), designs the

@@ -57,7 +57,7 @@ void StoreVoiceLanes(const VoiceLanes& lanes, SynthEngine& engine);
 
 // NoteToOscillatorHz of both pitch exponents on every lane: freq1, inc1 and inc2.
 void VoiceLaneFrequencies(VoiceLanes& lanes, double osr);
-// One host sample of oversampled work for every lane. Audio thread: no allocation, no lock.
+// One host sample of oversampled work for every lane. [audio-thread] no allocation, no lock.
 void RenderVoiceLanes(VoiceLanes& lanes, const LaneShared& shared);
 
 // The instruction set and the mathematics the lanes use, process-wide. The default is the

@@ -56,7 +56,7 @@ AuditionNotes ChooseAuditionNotes(const Patch& patch, bool lowRegister, bool cho
     std::copy_n(AuditionChord.begin(), notes.count, notes.keys.begin());
     return notes;
   }
-  if (patch.voices != 0) return lowRegister ? NotesOf({36, 43}) : NotesOf({48, 60});
+  if (patch.voices != kOneVoice) return lowRegister ? NotesOf({36, 43}) : NotesOf({48, 60});
   return lowRegister ? NotesOf({36}) : NotesOf({57});
 }
 
@@ -71,7 +71,7 @@ uint32_t ReleaseBlockStart(uint32_t releaseSample, int32_t blockFrames) {
 }
 
 bool IsPercussive(const Patch& patch) {
-  return patch.vcaSustain <= 0.05 || patch.vcaEnvMode == 1;
+  return patch.vcaSustain <= 0.05 || patch.vcaEnvMode == kPeriodic;
 }
 
 namespace {

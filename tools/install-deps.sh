@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config git python3
+  cmake ninja-build g++ clang clang-format pkg-config git python3
   googletest libgtest-dev libgmock-dev libbenchmark-dev libhwy-dev
   libcairo2-dev libfreetype-dev fonts-paratype fonts-dejavu-core
   libx11-dev libxtst-dev xvfb x11-utils sox

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the normal and the sanitizer trees and runs every test in both.
+# Installs what is missing, builds the normal and the sanitizer trees and runs every test in both,
+# and builds the tree with Clang too.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/install-deps.sh"
 
 "$root/tools/build.sh" release
 "$root/tools/build.sh" asan
+echo "== build (Clang)"
+"$root/tools/build.sh" clang
 
 jobs="$(nproc)"
 echo "== tests (release)"

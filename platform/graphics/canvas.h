@@ -33,7 +33,7 @@
 // Back end. Every call reaches a CanvasBackend (canvas_backend.h) as device-space geometry; the
 // default back end draws with cairo, a recording one logs each call for tests.
 //
-// Threads: UI thread only (the editor's own thread); nothing here is shared with audio.
+// Threads: [ui-thread] only; nothing here is shared with audio.
 #pragma once
 
 #include <cairo.h>
@@ -274,7 +274,7 @@ inline constexpr const char* kFallbackFontFile = "DejaVuSans.ttf";
 // Resources folder (ModuleResourcesPath), else that of the bundle in $OSTREL_BUILD_DIR (the
 // build tree, for its test programs), else ".". Ends without a slash.
 std::string FontFolder();
-// Overrides the font folder for the whole process (empty restores the search). UI thread.
+// Overrides the font folder for the whole process (empty restores the search). [ui-thread]
 void SetFontFolder(std::string folder);
 
 }  // namespace iplug::igraphics

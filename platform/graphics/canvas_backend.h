@@ -5,7 +5,7 @@
 // end draws them (CairoBackend) or also logs them (RecordingBackend, recording_backend.h).
 // Every operation names the canvas call it came from ("FillBox", "DrawTextInBox", ...).
 //
-// Threads: UI thread only.
+// Threads: [ui-thread] only.
 #pragma once
 
 #include <cairo.h>

@@ -6,7 +6,7 @@
 // origin. The cache keeps that coverage as an A8 mask, made by the same fill; compositing it with
 // the arithmetic of cairo's own fill gives the very pixels the fill gives.
 //
-// Threads: UI thread only (one cache per back end).
+// Threads: [ui-thread] only (one cache per back end).
 #pragma once
 
 #include <cairo.h>

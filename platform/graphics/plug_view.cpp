@@ -329,7 +329,7 @@ tresult PlugView::FdHandler::queryInterface(const Steinberg::TUID iid, void** ob
 }
 
 void PlugView::FdHandler::onFDIsSet(Steinberg::Linux::FileDescriptor) {
-  // UI thread (the host's run loop): nothing may escape into the host.
+  // [ui-thread] (the host's run loop): nothing may escape into the host.
   try {
     if (view_.window_) view_.window_->ProcessEvents();
   } catch (...) {
@@ -341,7 +341,7 @@ tresult PlugView::FrameTimer::queryInterface(const Steinberg::TUID iid, void** o
 }
 
 void PlugView::FrameTimer::onTimer() {
-  // UI thread (the host's run loop), once per frame: input first, then the frame. Nothing may
+  // [ui-thread] (the host's run loop), once per frame: input first, then the frame. Nothing may
   // escape into the host.
   try {
     if (view_.window_) view_.window_->ProcessEvents();

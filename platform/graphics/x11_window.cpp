@@ -49,7 +49,7 @@ class XErrorScope {
                : 0;
   }
 
-  // UI thread only, like every X call here.
+  // [ui-thread] only, like every X call here.
   static inline XErrorScope* current_ = nullptr;
   Display* dpy_;
   XErrorScope* outer_ = nullptr;

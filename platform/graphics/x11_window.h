@@ -1,8 +1,8 @@
 // The editor's X11 window: a child of the host's window on our own display connection, showing
 // the graphics context's image surface and turning X events into editor input.
 //
-// Threads: everything here runs on the host's UI thread, driven by the host's run loop (the
-// connection's file descriptor and the frame timer); there is no thread of our own.
+// Threads: [ui-thread], everything here runs on the host's UI thread, driven by the host's run loop
+// (the connection's file descriptor and the frame timer); there is no thread of our own.
 #pragma once
 
 #include <functional>
@@ -33,7 +33,7 @@ class X11Window : public IGraphicsPlatform {
   // The connection's file descriptor, for the host's run loop.
   int ConnectionFd() const;
   unsigned long WindowId() const { return window_; }
-  // Handles every queued X event (input goes to the graphics context). UI thread.
+  // Handles every queued X event (input goes to the graphics context). [ui-thread]
   void ProcessEvents();
   // Sizes the window in device pixels.
   void SetPixelSize(int width, int height);

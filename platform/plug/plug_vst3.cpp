@@ -232,7 +232,7 @@ tresult IPlugVST3::setActive(TBool state) {
   }
 }
 
-// getState and setState run on the host's main thread, one at a time; two at once could mix
+// getState and setState run on the host's UI thread, one at a time; two at once could mix
 // two states and race on the preset name.
 tresult IPlugVST3::getState(IBStream* state) {
   if (state == nullptr) return kInvalidArgument;

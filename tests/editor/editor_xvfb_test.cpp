@@ -127,8 +127,6 @@ class EditorInXvfb : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(instance_->Prepare(48000.0, 512, false));
     session_ = EditorSession::Open(*instance_, error);
-    if (!session_ && error == "the plug-in offers no editor view")
-      GTEST_SKIP() << "the built plug-in does not offer its editor yet";
     ASSERT_TRUE(session_) << error;
     test_ = XOpenDisplay(nullptr);
     ASSERT_NE(test_, nullptr);
@@ -357,9 +355,8 @@ bool ControlCentre(int param, int& x, int& y) {
 }
 
 TEST_F(EditorInXvfb, DraggingCutoffUpFortyPixelsIsOneGestureRisingFromItsDefault) {
-  constexpr int kCutoff = 25;
   int x = 0, y = 0;
-  if (!ControlCentre(kCutoff, x, y)) GTEST_SKIP() << "the layout has no Cutoff knob yet";
+  ASSERT_TRUE(ControlCentre(kCutoff, x, y)) << "the layout has no Cutoff knob";
   session_->Loop().RunFor(0.2);
   instance_->Handler().calls.clear();
   PointerTo(x, y);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/settings.h"
-#include "editor/knob_rendering.h"
+#include "editor/knob_painters.h"
 #include "platform/graphics/recording_backend.h"
 
 namespace ostrel {

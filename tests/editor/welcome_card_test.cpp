@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/control_tags.h"
-#include "core/idle_tick.h"
+#include "core/editor_requests.h"
 #include "core/ostrel.h"
 #include "core/params.h"
 #include "core/settings.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "generator/audition.h"
+#include "tests/generator/audition_patches.h"
 
 namespace ostrel {
 namespace {
@@ -102,12 +103,7 @@ TEST(Audition, SustainedSoundReachesItsRmsTarget) {
 }
 
 TEST(Audition, PercussiveSoundReachesItsPeakTarget) {
-  Patch patch;
-  patch.vcaSustain = 0.0;
-  patch.vcaDecay = 0.45;
-  patch.cutoff = 0.8;
-  patch.mixVco1 = 1.0;
-  patch.mixVco2 = 1.0;
+  Patch patch = test::kPercussivePatch;
   ASSERT_TRUE(NormalizePatchLevel(patch, true));
   EXPECT_LT(patch.volume, 1.0);
   EXPECT_TRUE(WholeThousandths(patch.volume)) << patch.volume;
@@ -115,13 +111,8 @@ TEST(Audition, PercussiveSoundReachesItsPeakTarget) {
 }
 
 TEST(Audition, ChordPassesKeepThePolyChordPeakAtMinusThree) {
-  Patch patch;
-  patch.polyMode = 1;
-  patch.polyVoices = 8;
+  Patch patch = test::kPolyChordPatch;
   patch.vcaSustain = 1.0;
-  patch.cutoff = 0.9;
-  patch.mixVco1 = 1.0;
-  patch.mixVco2 = 1.0;
   ASSERT_TRUE(NormalizePatchLevel(patch, false));
   EXPECT_TRUE(WholeThousandths(patch.volume)) << patch.volume;
   const AuditionLevels chord = AuditionPatch(patch, false, true);
@@ -131,10 +122,7 @@ TEST(Audition, ChordPassesKeepThePolyChordPeakAtMinusThree) {
 }
 
 TEST(Audition, SilentSoundIsGivenUpAtTheFirstPass) {
-  Patch patch;
-  patch.mixVco1 = 0.0;
-  patch.mixVco2 = 0.0;
-  patch.resonance = 0.0;
+  Patch patch = test::kSilentPatch;
   patch.volume = 0.3;
   EXPECT_FALSE(NormalizePatchLevel(patch, false));
   EXPECT_EQ(patch.volume, 0.7);
@@ -142,12 +130,8 @@ TEST(Audition, SilentSoundIsGivenUpAtTheFirstPass) {
 
 TEST(Audition, QuietPercussiveSoundIsNotAudible) {
   // A click too short to reach -12 dB even at full level.
-  Patch patch;
-  patch.vcaSustain = 0.0;
-  patch.vcaDecay = 0.0;
-  patch.cutoff = 0.0;
-  patch.vcfEnv = 0.0;
-  patch.resonance = 0.0;
+  Patch patch{
+      .cutoff = 0.0, .resonance = 0.0, .vcfEnv = 0.0, .vcaDecay = 0.0, .vcaSustain = 0.0};
   const bool audible = NormalizePatchLevel(patch, true);
   const AuditionLevels levels = AuditionPatch(patch, true, false);
   EXPECT_EQ(audible, levels.peakDb > -12.0);

@@ -1,5 +1,5 @@
-// The knob painters and the layered knob.
-#include "editor/knob_rendering.h"
+// The knob painters: skirt, cap texture, cap shading, pointer and the layered knob.
+#include "editor/knob_painters.h"
 
 #include <algorithm>
 #include <cmath>
