@@ -8,6 +8,8 @@ packages=(
   libcairo2-dev libfreetype-dev fonts-paratype fonts-dejavu-core
   libx11-dev libxtst-dev xvfb x11-utils sox
   ardour
+  # The Windows x64 build and its tests under Wine.
+  mingw-w64 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
 )
 
 missing=()

@@ -17,3 +17,15 @@ echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
 # A real host cannot load a sanitized module; those tests run in the release tree only.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs" -LE realhost
+
+# ---- Windows x64 (cross-built with mingw-w64, run under Wine in a prefix of its own) ----
+# The module, the Windows host and the tests that need no window; the render is compared with the
+# release tree's. Wine's processes of that prefix are ended afterwards.
+echo "== build (Windows x64)"
+"$root/tools/build.sh" windows
+echo "== tests (Windows x64 under Wine)"
+windows_status=0
+ctest --test-dir "$root/build/windows" --output-on-failure -j "$jobs" --timeout 600 ||
+  windows_status=$?
+"$root/tools/wine/wine-run.sh" --stop "$root/build/windows"
+exit "$windows_status"

@@ -12,6 +12,7 @@
 #include "core/ostrel.h"
 #include "core/settings.h"
 #include "module/plugin_entry.h"
+#include "platform/os/desktop_open.h"
 #include "platform/plug/idle_timer.h"
 #include "presets/user_presets.h"
 #include "tests/support/gen_wait.h"
@@ -225,6 +226,34 @@ TEST(WindowsPresets, AFactoryPresetChangesTheSound) {
   ASSERT_TRUE(SendText(PlugOf(*loaded), MsgLoadPreset, "factory://1"));
   EXPECT_NE(HostValues(*loaded), before);
   EXPECT_NE(Render(*loaded), Render(*plain));
+}
+
+TEST(WindowsShell, OnlyWebLinksAndWholeFolderPathsGoToTheShell) {
+  ScratchProfile profile;
+  const std::string folder = profile.Folder();  // "Z:\\..." as Windows writes it
+  const std::string file = folder + "\\file.txt";
+  CloseHandle(CreateFileW(Wide(file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  const struct {
+    std::string path;
+    bool openable;
+  } folders[] = {{folder, true},
+                 {Slashed(folder), true},
+                 {folder + "\\missing", false},
+                 {file, false},
+                 {folder.substr(2), false},  // "\\...": relative to the current drive
+                 {"C:relative", false},
+                 {"", false}};
+  for (const auto& c : folders) EXPECT_EQ(iplug::IsOpenableFolder(c.path), c.openable) << c.path;
+  for (const char* refused : {"file:///C:/Windows", "javascript:alert(1)", "C:\\Windows",
+                              "https://", "https://example.org/\nsecond"}) {
+    EXPECT_FALSE(iplug::IsOpenableWebLink(refused)) << refused;
+    EXPECT_FALSE(iplug::OpenWebLink(refused)) << refused;
+  }
+  EXPECT_TRUE(iplug::IsOpenableWebLink("HTTPS://example.org/manual"));
+  EXPECT_TRUE(iplug::IsOpenableWebLink("mailto:someone@example.org"));
+  EXPECT_FALSE(iplug::ShowInFileExplorer(file));
+  EXPECT_TRUE(iplug::FindDesktopOpener().empty()) << "the shell opens; no program is looked for";
 }
 
 TEST(WindowsIdle, TheIdleTimerTicksOnItsOwnWindowAndStopsWhenDetached) {
