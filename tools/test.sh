@@ -25,7 +25,8 @@ echo "== build (Windows x64)"
 "$root/tools/build.sh" windows
 echo "== tests (Windows x64 under Wine)"
 windows_status=0
-ctest --test-dir "$root/build/windows" --output-on-failure -j "$jobs" --timeout 600 ||
-  windows_status=$?
+# The source checks (layers, format) look at the same files as in the release tree: not again.
+ctest --test-dir "$root/build/windows" --output-on-failure -j "$jobs" --timeout 600 \
+  -LE 'layers|format' || windows_status=$?
 "$root/tools/wine/wine-run.sh" --stop "$root/build/windows"
 exit "$windows_status"
