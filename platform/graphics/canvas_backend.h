@@ -55,6 +55,9 @@ struct GlyphRun {
   cairo_font_face_t* face = nullptr;  // borrowed; lives as long as the font registry
   IMatrix fontMatrix;                 // em size, scale and rotation (linear part only)
   std::vector<cairo_glyph_t> glyphs;
+  // Whole device pixels the run may ink, when `clipped` (the box the text was drawn in).
+  bool clipped = false;
+  IRECT clip;
 };
 
 class CanvasBackend {
@@ -113,12 +116,14 @@ class CairoBackend : public CanvasBackend {
   };
 
   cairo_t* Context() const { return targets_.empty() ? nullptr : targets_.back().cr; }
-  // Draws the run from its cached mask; false when this target needs the direct fill.
-  bool DrawCachedGlyphs(const GlyphRun& run, const cairo_matrix_t& font, const IColor& color);
+  // Draws the glyphs from their cached mask; false when this target needs the direct fill.
+  bool DrawCachedGlyphs(const GlyphRun& run, const std::vector<cairo_glyph_t>& glyphs,
+                        const cairo_matrix_t& font, bool hinted, const IColor& color);
 
   std::vector<Target> targets_;
   GlyphRunCache glyphRuns_;
   std::vector<cairo_glyph_t> relative_;  // scratch
+  std::vector<cairo_glyph_t> placed_;    // scratch
   bool cacheGlyphRuns_ = true;
 };
 
