@@ -172,7 +172,7 @@ TEST(BrowserPictures, SaveFormShowsItsWarnings) {
       const std::vector<uint32_t> before = Grab(rig.H().G().TargetSurface(), status);
       rig.Run(script.substr(last + 1));
       ASSERT_TRUE(b.saveMode);
-      ASSERT_EQ(b.statusText, c.text);
+      ASSERT_STREQ(b.statusText, c.text);
       rig.Run("frames 1");
       const std::string file = TestOutputFolder() + "/browser-save-warning-" +
                                std::to_string(&c - cases) + "-" + LookName(look) + ".png";
