@@ -84,7 +84,9 @@ class CanvasBackend {
 };
 
 // Draws with cairo onto the pushed targets. Glyph runs go through a mask cache (see
-// glyph_run_cache.h) on image targets; the pixels are those of the direct fill.
+// glyph_run_cache.h) on image targets; the pixels are those of the direct fill. Small upright
+// text is hinted onto the pixel rows, and thin strokes along the pixel axes are fitted to the
+// pixel grid (the geometry handed in stays as the canvas made it).
 class CairoBackend : public CanvasBackend {
  public:
   ~CairoBackend() override;

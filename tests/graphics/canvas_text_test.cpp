@@ -412,8 +412,8 @@ TEST(CanvasText, CachedRunsGiveTheDirectFillsPixels) {
   }
 }
 
-// The cache finds a run again at another whole-pixel place, makes a new mask for another phase,
-// and keeps within its limits, the newest mask always kept.
+// The cache finds a run again at another whole-pixel place, makes a new mask for another phase
+// or other font options, and keeps within its limits, the newest mask always kept.
 TEST(GlyphRunCache, FindsRunsAgainAndKeepsWithinItsLimits) {
   const auto face = FontFace::Load(FontFolder() + "/OstrelText-Regular.ttf");
   ASSERT_TRUE(face);
@@ -429,6 +429,11 @@ TEST(GlyphRunCache, FindsRunsAgainAndKeepsWithinItsLimits) {
   for (cairo_glyph_t& g : shifted) g.x += 0.125;
   EXPECT_NE(cache.Find(face->CairoFace(), font, shifted).surface, first->surface);
   EXPECT_EQ(cache.Size(), 2u);
+  // Hinted and unhinted fills of one run are two masks.
+  const GlyphMask* hinted = &cache.Find(face->CairoFace(), font, run, true);
+  EXPECT_NE(hinted->surface, first->surface);
+  EXPECT_EQ(&cache.Find(face->CairoFace(), font, run, true), hinted);
+  EXPECT_EQ(cache.Size(), 3u);
   for (size_t i = 0; i < GlyphRunCache::kMaxMasks + 10; ++i) {
     std::vector<cairo_glyph_t> other = run;
     other[0].x += static_cast<double>(i + 1) / 8192.0;
