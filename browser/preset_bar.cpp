@@ -344,11 +344,18 @@ void ZrPresetField::Paint(IGraphics& g) {
     counter = "user";
   }
   if (isInit) shown = "Init";
-  g.DrawTextInBox(TextStyle(12.f, p.ink, FontOfRole(MonoFont), EAlign::Near, EVAlign::Middle),
-                  shown, IRECT(r.L + 72, r.T, r.R - 92, r.B));
-  if (!counter.empty())
-    g.DrawTextInBox(TextStyle(9.f, p.inkMuted, FontOfRole(MonoFont), EAlign::Far, EVAlign::Middle),
-                    counter, IRECT(r.L + 64, r.T, r.R - 56, r.B));
+  const TextStyle counterStyle(9.f, p.inkMuted, FontOfRole(MonoFont), EAlign::Far, EVAlign::Middle);
+  const IRECT counterBox(r.L + 64, r.T, r.R - 56, r.B);
+  // A long name ends in an ellipsis short of the counter.
+  IRECT nameBox(r.L + 72, r.T, r.R - 92, r.B);
+  if (!counter.empty()) {
+    IRECT counterInk = counterBox;
+    g.MeasureTextBox(counterStyle, counter, counterInk);
+    nameBox.R = std::min(nameBox.R, counterInk.L - 6.f);
+  }
+  const TextStyle nameStyle(12.f, p.ink, FontOfRole(MonoFont), EAlign::Near, EVAlign::Middle);
+  g.DrawTextInBox(nameStyle, g.ElideText(nameStyle, shown, nameBox.W()), nameBox);
+  if (!counter.empty()) g.DrawTextInBox(counterStyle, counter, counterBox);
   DrawKitIcon(g, KitIconSave, IRECT(r.R - 52, r.T, r.R - 26, r.B),
               hoverZone_ == ZoneSave ? p.accent : p.inkMuted);
 }

@@ -85,6 +85,10 @@ IRECT OstrelBrowser::StatusLineRect() const {
   const IRECT p = PanelRect();
   return IRECT(p.L + 18.f, FooterRect().T, p.R - 206.f, p.B);
 }
+IRECT OstrelBrowser::SaveStatusRect() const {
+  const IRECT p = PanelRect();
+  return IRECT(p.L + 18.f, FooterRect().T + 39.f, p.R - 206.f, p.B - 1.f);
+}
 IRECT OstrelBrowser::NameBox() const {
   const IRECT p = PanelRect();
   const float ft = FooterRect().T;

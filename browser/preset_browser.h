@@ -128,6 +128,8 @@ class OstrelBrowser : public iplug::igraphics::IControl {
   iplug::igraphics::IRECT ListColumn() const;
   iplug::igraphics::IRECT FooterButton(int index) const;
   iplug::igraphics::IRECT StatusLineRect() const;
+  // Where the status reads in save mode: under the form's boxes.
+  iplug::igraphics::IRECT SaveStatusRect() const;
   iplug::igraphics::IRECT NameBox() const;
   iplug::igraphics::IRECT DescriptionBox() const;
   iplug::igraphics::IRECT TypeBox() const;
