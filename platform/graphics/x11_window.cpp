@@ -355,20 +355,16 @@ void X11Window::HandleEvent(void* event) {
     case ButtonRelease: {
       const unsigned b = ev.xbutton.button;
       if (b != Button1 && b != Button3) break;
+      // Where the pointer really is, also after a drag that held it in place: the drag's
+      // travel is spent, and what lies under the pointer now is what it hovers.
       float x, y;
       PointerAt(ev.xbutton.x, ev.xbutton.y, x, y);
-      if (cursorLocked_) {
-        x = virtualX_;
-        y = virtualY_;
-      }
       MouseMods mods = ModsFromState(ev.xbutton.state);
       mods.left = b == Button1;
       mods.right = b == Button3;
       graphics_.OnMouseUp(x, y, mods);
-      if (!cursorLocked_) {
-        pointerX_ = x;
-        pointerY_ = y;
-      }
+      pointerX_ = x;
+      pointerY_ = y;
       break;
     }
     case MotionNotify: {
