@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "editor/layout.h"
-#include "editor/panel_artwork.h"
+#include "editor/passive_controls.h"
 #include "editor/panel_controls.h"
 #include "platform/graphics/igraphics.h"
 #include "platform/graphics/plug_view.h"
