@@ -13,6 +13,7 @@
 #include "engine/oversampling.h"
 #include "engine/render.h"
 #include "engine/synth_engine.h"
+#include "platform/plug/host_samples.h"
 #include "tests/reference_engine/reference_engine.h"
 
 namespace ostrel {
@@ -160,6 +161,43 @@ void Decimation(benchmark::State& state, EndFunction end, int factor, int block)
       block, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Handing a 512-sample block to the host, per host sample: plain conversion against the flushed
+// write, at 32 and 64 bits, on a release tail whose last stretch lies below the smallest float.
+std::vector<double> TailBlock() {
+  std::vector<double> tail(512);
+  double v = 0.3;
+  for (double& s : tail) {
+    s = v;
+    v *= -0.7;
+  }
+  return tail;
+}
+
+void HostWrite(benchmark::State& state, int bits, bool flushed) {
+  const std::vector<double> tail = TailBlock();
+  std::vector<double> wide(tail.size());
+  std::vector<float> narrow(tail.size());
+  const int n = static_cast<int>(tail.size());
+  for (auto _ : state) {
+    if (bits == 32) {
+      if (flushed) {
+        iplug::WriteHostFloats(narrow.data(), tail.data(), n);
+      } else {
+        for (size_t i = 0; i < tail.size(); ++i) narrow[i] = static_cast<float>(tail[i]);
+      }
+      benchmark::DoNotOptimize(narrow.data());
+    } else {
+      std::copy(tail.begin(), tail.end(), wide.begin());  // the engine's write
+      if (flushed) iplug::FlushHostDoubles(wide.data(), n);
+      benchmark::DoNotOptimize(wide.data());
+    }
+    benchmark::ClobberMemory();
+  }
+  state.counters["ns_per_sample"] =
+      benchmark::Counter(static_cast<double>(n),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 struct Engine {
   const char* name;
   RenderFunction render;
@@ -199,6 +237,13 @@ const bool kRegistered = [] {
                                  &EndOfHostSampleReference, factor, 512);
     benchmark::RegisterBenchmark((name + "fast").c_str(), Decimation, &EndOfHostSampleFast,
                                  factor, 512);
+  }
+  for (int bits : {32, 64}) {
+    for (bool flushed : {false, true}) {
+      const std::string name = "HostWrite/bits:" + std::to_string(bits) + "/block:512/" +
+                               (flushed ? "flushed" : "plain");
+      benchmark::RegisterBenchmark(name.c_str(), HostWrite, bits, flushed);
+    }
   }
   return true;
 }();

@@ -44,11 +44,13 @@ class OstrelPresetBar : public iplug::igraphics::IControl, public PresetStepper 
   // user preset, the factory title otherwise.
   void SendPresetName();
 
-  // -1 or +1 through the factory bank and then the user presets, wrapping.
+  // -1 or +1 through the factory bank and then the user presets, wrapping. A preset that does
+  // not load is passed over in the same direction, once round at most.
   void StepPreset(int delta) override;
-  void SelectFactoryPreset(int index);
+  // Both answer false when nothing was chosen or the plug-in could not load the preset.
+  bool SelectFactoryPreset(int index);
   void SelectInitPreset();
-  void SelectUserPreset(int index);
+  bool SelectUserPreset(int index);
   // The browser's save callback; the plug-in answers inside the send.
   void RequestSave(const std::string& path, const std::string& name,
                    const std::string& description, const std::string& category);
@@ -71,10 +73,13 @@ class OstrelPresetBar : public iplug::igraphics::IControl, public PresetStepper 
   void SetBrowserMarks(const PresetBarState& state);
   void SendToPlugin(int msgTag, int dataSize, const void* data);
   void OpenWith(bool save);
+  // Sends a load; false when the plug-in answered that it failed.
+  bool SendLoad(const std::string& what);
 
   PresetBarState current_;
   PresetBarState remembered_;
   OstrelBrowser* browser_ = nullptr;
+  bool loadFailed_ = false;  // the answer to the load being sent
 };
 
 class ZrPresetField : public OstrelPresetBar {

@@ -85,6 +85,10 @@ IRECT OstrelBrowser::StatusLineRect() const {
   const IRECT p = PanelRect();
   return IRECT(p.L + 18.f, FooterRect().T, p.R - 206.f, p.B);
 }
+IRECT OstrelBrowser::SaveStatusRect() const {
+  const IRECT p = PanelRect();
+  return IRECT(p.L + 18.f, FooterRect().T + 39.f, p.R - 206.f, p.B - 1.f);
+}
 IRECT OstrelBrowser::NameBox() const {
   const IRECT p = PanelRect();
   const float ft = FooterRect().T;
@@ -335,18 +339,20 @@ void OstrelBrowser::ShowBrowser(bool save) {
   MarkDirty(false);
 }
 
-void OstrelBrowser::ActivateRow(int row, bool close) {
-  if (row < 0 || row >= static_cast<int>(rows.size())) return;
+bool OstrelBrowser::ActivateRow(int row, bool close) {
+  if (row < 0 || row >= static_cast<int>(rows.size())) return false;
   selectedRow = row;
   deleteArmed = false;
   const BrowserRow picked = rows[static_cast<size_t>(row)];
+  bool loaded = true;
   if (picked.user) {
-    if (pickUserRow_) pickUserRow_(picked.index);
+    if (pickUserRow_) loaded = pickUserRow_(picked.index);
   } else if (pickFactoryRow_) {
-    pickFactoryRow_(picked.index);
+    loaded = pickFactoryRow_(picked.index);
   }
   if (close) CloseBrowser();
   RepaintPanel();
+  return loaded;
 }
 
 void OstrelBrowser::CloseBrowser() {

@@ -74,7 +74,8 @@ void RemoveLastCharacter(std::string& text);
 
 class OstrelBrowser : public iplug::igraphics::IControl {
  public:
-  using PickFunction = std::function<void(int32_t)>;
+  // Answers false when the row's preset could not be loaded.
+  using PickFunction = std::function<bool(int32_t)>;
   using SaveFunction = std::function<void(const std::string& path, const std::string& name,
                                           const std::string& description,
                                           const std::string& category)>;
@@ -101,7 +102,9 @@ class OstrelBrowser : public iplug::igraphics::IControl {
   int32_t CountForEntry(int entry) const;
   void ClampListScroll();
   void ScrollToCurrent();
-  void ActivateRow(int row, bool close);
+  // Picks the row (and closes when asked); false when there is no such row or its preset did
+  // not load.
+  bool ActivateRow(int row, bool close);
   void ShowStatus(const char* text, int frames);
   // Asks for the panel to be painted again at the next frame (the whole control while hidden).
   void RepaintPanel();
@@ -128,6 +131,8 @@ class OstrelBrowser : public iplug::igraphics::IControl {
   iplug::igraphics::IRECT ListColumn() const;
   iplug::igraphics::IRECT FooterButton(int index) const;
   iplug::igraphics::IRECT StatusLineRect() const;
+  // Where the status reads in save mode: under the form's boxes.
+  iplug::igraphics::IRECT SaveStatusRect() const;
   iplug::igraphics::IRECT NameBox() const;
   iplug::igraphics::IRECT DescriptionBox() const;
   iplug::igraphics::IRECT TypeBox() const;

@@ -114,10 +114,14 @@ void WriteGenCounters(const GenCounters& counters) {
   const std::string path = DocumentPath("gen.cfg");
   if (path.empty()) return;
   CreateDocumentsFolder();
-  std::FILE* file = iplug::OpenFileUtf8(path.c_str(), "wb");
-  if (file == nullptr) return;
-  for (int32_t counter : counters) std::fprintf(file, "%d ", counter);
-  std::fclose(file);
+  std::string text;
+  char number[16];
+  for (int32_t counter : counters) {
+    std::snprintf(number, sizeof number, "%d ", counter);
+    text += number;
+  }
+  // Replaced, never written through: a link planted under the name is replaced, not followed.
+  iplug::ReplaceFileUtf8(path.c_str(), text.data(), static_cast<int64_t>(text.size()));
 }
 
 int32_t NextGenCounter(int32_t counter) {

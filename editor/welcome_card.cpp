@@ -67,10 +67,8 @@ void SetOnboarded(bool reset) {
     return;
   }
   CreateDocumentsFolder();
-  if (std::FILE* f = iplug::OpenFileUtf8(path.c_str(), "wb")) {
-    std::fputc('1', f);
-    std::fclose(f);
-  }
+  // Replaced, never written through: a link planted under the name is replaced, not followed.
+  iplug::ReplaceFileUtf8(path.c_str(), "1", 1);
 }
 
 OstrelWelcomeCard::OstrelWelcomeCard(const IRECT& bounds) : IControl(bounds) {

@@ -2,7 +2,8 @@
 // the graphics context's image surface and turning X events into editor input.
 //
 // Threads: [ui-thread], everything here runs on the host's UI thread, driven by the host's run loop
-// (the connection's file descriptor and the frame timer); there is no thread of our own.
+// (the connection's file descriptor and the frame timer), except the key decoder: a thread of its
+// own on a second connection that looks each key event up the moment it arrives (see the .cpp).
 #pragma once
 
 #include <functional>
@@ -20,6 +21,8 @@ IKeyPress TranslateXKey(unsigned long baseKeysym, unsigned long typedKeysym, uns
 
 // The Unicode code point a keysym types, or 0 when it types none we know.
 char32_t KeysymToCodepoint(unsigned long keysym);
+
+class KeyDecoder;
 
 class X11Window : public IGraphicsPlatform {
  public:
@@ -68,6 +71,7 @@ class X11Window : public IGraphicsPlatform {
   int lockX_ = 0, lockY_ = 0;
   float virtualX_ = 0.f, virtualY_ = 0.f;  // editor units while the pointer is held in place
   float pointerX_ = 0.f, pointerY_ = 0.f;
+  std::unique_ptr<KeyDecoder> keys_;  // null when its connection or thread could not start
 };
 
 }  // namespace iplug::igraphics

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/plug/controller_midi.h"
+#include "platform/plug/host_samples.h"
 #include "platform/plug/string_utils.h"
 
 namespace iplug {
@@ -402,12 +403,12 @@ void IPlugVST3::Render(ProcessData& data) {
     for (int c = 0; c < 2; ++c)
       out[c] = is64 && host[c] != nullptr ? static_cast<double*>(host[c]) + pos : Scratch(c);
     ProcessBlock(inputPtrs_, out, frames);
-    if (!is64) {
-      for (int c = 0; c < 2; ++c) {
-        if (host[c] == nullptr) continue;
-        float* dst = static_cast<float*>(host[c]) + pos;
-        for (int i = 0; i < frames; ++i) dst[i] = static_cast<float>(out[c][i]);
-      }
+    for (int c = 0; c < 2; ++c) {
+      if (host[c] == nullptr) continue;
+      if (is64)
+        FlushHostDoubles(out[c], frames);
+      else
+        WriteHostFloats(static_cast<float*>(host[c]) + pos, out[c], frames);
     }
   }
   if (bus != nullptr) {

@@ -41,18 +41,23 @@ OstrelBrowser& BrowserRig::Browser() {
 std::string BrowserRig::UserFolder() const { return std::string(GetPresetsFolder()) + "/User"; }
 
 bool BrowserRig::WritePreset(const std::string& spec) {
-  std::string name = spec, category;
+  std::string name = spec, category, description;
   const size_t bar = name.find('|');
   if (bar != std::string::npos) {
     category = name.substr(bar + 1);
     name.resize(bar);
+    if (const size_t second = category.find('|'); second != std::string::npos) {
+      description = category.substr(second + 1);
+      category.resize(second);
+    }
   }
+  if (description.empty()) description = "about " + name;
   const size_t slash = name.find('/');
   if (slash != std::string::npos)
     iplug::CreateFolderUtf8((UserFolder() + "/" + name.substr(0, slash)).c_str());
   std::string payload = UserFolder() + "/" + name + ".ostrel";
   payload.push_back('\0');
-  payload += "about " + name;
+  payload += description;
   payload.push_back('\0');
   payload += category;
   payload.push_back('\0');
