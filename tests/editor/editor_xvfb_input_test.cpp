@@ -20,7 +20,7 @@
 #include "platform/graphics/igraphics.h"
 #include "platform/graphics/plug_view.h"
 #include "tests/editor/editor_harness.h"
-#include "tests/support/xvfb_server.h"
+#include "tests/support/xvfb_profile.h"
 #include "tools/editor-host/editor_host.h"
 
 // X's headers last: their macros (Bool, None, Status) would break the headers above.
@@ -34,35 +34,7 @@ namespace {
 
 using ostrel::host::EditorSession;
 
-// The scratch profile, removed at exit (after the server, which was made after it).
-struct ScratchHome {
-  std::string folder;
-  ~ScratchHome() {
-    std::error_code ignored;
-    if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
-  }
-};
-
-// One server for the whole program; settings go to a scratch profile that has seen the welcome.
-bool XvfbUp() {
-  static ScratchHome home;
-  static XvfbServer server;
-  static const bool up = [] {
-    char tmpl[] = "/tmp/ostrel-xvfb-input-XXXXXX";
-    if (mkdtemp(tmpl) != nullptr) {
-      home.folder = tmpl;
-      setenv("HOME", tmpl, 1);
-      setenv("USERPROFILE", tmpl, 1);
-      const std::filesystem::path docs =
-          std::filesystem::path(tmpl) / "Documents" / "Quillworks Ostrel";
-      std::error_code ignored;
-      std::filesystem::create_directories(docs, ignored);
-      std::ofstream(docs / ".onboarded") << "1";
-    }
-    return server.Start();
-  }();
-  return up;
-}
+bool XvfbUp() { return XvfbWithScratchProfileUp(); }
 
 // The real editor layout on a recording stand-in for the plug-in, in the graphics layer's own
 // window, with a knob of ours on parameter 1 and every key's text recorded.

@@ -29,7 +29,7 @@
 #include "tests/support/built_bundle.h"
 #include "tests/support/host_take.h"
 #include "tests/support/signal_measures.h"
-#include "tests/support/xvfb_server.h"
+#include "tests/support/xvfb_profile.h"
 #include "tools/editor-host/editor_host.h"
 
 // X's headers last: their macros (Bool, None, Status) would break the headers above.
@@ -45,36 +45,7 @@ using ostrel::host::EditorSession;
 using ostrel::host::HostInstance;
 using ostrel::host::HostModule;
 
-// The scratch profile, removed at exit (after the server, which was made after it).
-struct ScratchHome {
-  std::string folder;
-  ~ScratchHome() {
-    std::error_code ignored;
-    if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
-  }
-};
-
-// One server for the whole program, stopped at exit; settings go to a scratch profile.
-bool XvfbUp() {
-  static ScratchHome home;
-  static XvfbServer server;
-  static const bool up = [] {
-    char tmpl[] = "/tmp/ostrel-xvfb-home-XXXXXX";
-    if (mkdtemp(tmpl) != nullptr) {
-      home.folder = tmpl;
-      setenv("HOME", tmpl, 1);
-      setenv("USERPROFILE", tmpl, 1);
-      // The bundle's editor shows its panel, not the welcome card.
-      const std::filesystem::path docs =
-          std::filesystem::path(tmpl) / "Documents" / "Quillworks Ostrel";
-      std::error_code ignored;
-      std::filesystem::create_directories(docs, ignored);
-      std::ofstream(docs / ".onboarded") << "1";
-    }
-    return server.Start();
-  }();
-  return up;
-}
+bool XvfbUp() { return XvfbWithScratchProfileUp(); }
 
 // Moves the real pointer to (x, y) pixels of `window` and lets the loop run.
 void PointerTo(Display* d, EditorSession& s, int x, int y) {
