@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "editor/layout.h"
-#include "editor/passive_controls.h"
 #include "editor/panel_controls.h"
+#include "editor/passive_controls.h"
 #include "platform/graphics/igraphics.h"
 #include "platform/graphics/plug_view.h"
 #include "tests/editor/editor_harness.h"
@@ -34,7 +34,9 @@ namespace {
 
 using ostrel::host::EditorSession;
 
-bool XvfbUp() { return XvfbWithScratchProfileUp(); }
+bool XvfbUp() {
+  return XvfbWithScratchProfileUp();
+}
 
 // The real editor layout on a recording stand-in for the plug-in, in the graphics layer's own
 // window, with a knob of ours on parameter 1 and every key's text recorded.
@@ -225,7 +227,9 @@ TEST_F(EditorWindowInXvfb, TypedTextArrivesWhileTheKeyboardMappingChanges) {
          press(spare[1], false);
          group(0);
        },
-       "\xD0\xB0\xD0\x90" "fF" "\xD0\xB0"},  // аАfFа
+       "\xD0\xB0\xD0\x90"
+       "fF"
+       "\xD0\xB0"},  // аАfFа
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

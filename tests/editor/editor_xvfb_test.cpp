@@ -45,7 +45,9 @@ using ostrel::host::EditorSession;
 using ostrel::host::HostInstance;
 using ostrel::host::HostModule;
 
-bool XvfbUp() { return XvfbWithScratchProfileUp(); }
+bool XvfbUp() {
+  return XvfbWithScratchProfileUp();
+}
 
 // Moves the real pointer to (x, y) pixels of `window` and lets the loop run.
 void PointerTo(Display* d, EditorSession& s, int x, int y) {
@@ -393,7 +395,8 @@ TEST_F(EditorInXvfb, APressedKeySoundsAndIsReleasedWhenTheHostUnmapsTheEditor) {
 std::vector<double> SoundValues(HostInstance& instance) {
   std::vector<double> values;
   for (int i = 0; i < ostrel::SoundParamCount; ++i)
-    values.push_back(instance.Controller()->getParamNormalized(static_cast<Steinberg::Vst::ParamID>(i)));
+    values.push_back(
+        instance.Controller()->getParamNormalized(static_cast<Steinberg::Vst::ParamID>(i)));
   return values;
 }
 
@@ -427,8 +430,8 @@ TEST_F(EditorInXvfb, ASavedPresetIsFoundAndLoadedAfterTheEditorReopens) {
   click(1107, 616);  // SAVE
   const char* profile = std::getenv("USERPROFILE");
   ASSERT_NE(profile, nullptr);
-  EXPECT_TRUE(std::filesystem::exists(std::string(profile) +
-                                      "/Documents/Quillworks Ostrel/Presets/User/xvfbsound.ostrel"));
+  EXPECT_TRUE(std::filesystem::exists(
+      std::string(profile) + "/Documents/Quillworks Ostrel/Presets/User/xvfbsound.ostrel"));
   key(XK_Escape);  // the browser stays open in browse mode after a save
   click(481, 30);  // INIT
   const std::vector<double> init = SoundValues(*instance_);
@@ -566,8 +569,8 @@ TEST(ViewInXvfb, NoExceptionFromTheEditorReachesTheHost) {
   // An attach whose first frame throws closes what it opened; the next attach works.
   void* parent = reinterpret_cast<void*>(session->Window().Id());
   delegate.armed = true;
-  EXPECT_NO_THROW(answer = session->View()->attached(
-                      parent, Steinberg::kPlatformTypeX11EmbedWindowID));
+  EXPECT_NO_THROW(answer =
+                      session->View()->attached(parent, Steinberg::kPlatformTypeX11EmbedWindowID));
   EXPECT_EQ(answer, Steinberg::kResultFalse);
   delegate.armed = false;
   EXPECT_EQ(session->View()->attached(parent, Steinberg::kPlatformTypeX11EmbedWindowID),
