@@ -103,8 +103,7 @@ void BM_OpenEditor(benchmark::State& state) {
   }
   std::string error;
   auto instance = HostInstance::Create(*b.module, b.info.cid, error);
-  if (!instance || !instance->Prepare(48000.0, 512, false) ||
-      !SetEditorScale(*instance, percent)) {
+  if (!instance || !instance->Prepare(48000.0, 512, false) || !SetEditorScale(*instance, percent)) {
     state.SkipWithError("the editor did not open");
     return;
   }

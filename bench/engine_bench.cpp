@@ -108,8 +108,8 @@ void Silent(benchmark::State& state, RenderFunction render, int factor, int bloc
 
 // The end of a host sample alone (decimation, output filters, level) on frames of noise: the
 // reference's pair-by-pair decimators against the engine's chunks of pending frames.
-void EndOfHostSampleReference(SynthEngine& engine, const std::vector<double>& frames,
-                              double* left, double* right) {
+void EndOfHostSampleReference(SynthEngine& engine, const std::vector<double>& frames, double* left,
+                              double* right) {
   for (size_t i = 0; i * engine.frame.size() < frames.size(); ++i) {
     std::copy_n(frames.begin() + static_cast<std::ptrdiff_t>(i * engine.frame.size()),
                 engine.frame.size(), engine.frame.begin());
@@ -194,8 +194,8 @@ void HostWrite(benchmark::State& state, int bits, bool flushed) {
     benchmark::ClobberMemory();
   }
   state.counters["ns_per_sample"] =
-      benchmark::Counter(static_cast<double>(n),
-                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
 }
 
 struct Engine {
@@ -235,8 +235,8 @@ const bool kRegistered = [] {
     const std::string name = "Decimation/factor:" + std::to_string(factor) + "/block:512/";
     benchmark::RegisterBenchmark((name + "reference").c_str(), Decimation,
                                  &EndOfHostSampleReference, factor, 512);
-    benchmark::RegisterBenchmark((name + "fast").c_str(), Decimation, &EndOfHostSampleFast,
-                                 factor, 512);
+    benchmark::RegisterBenchmark((name + "fast").c_str(), Decimation, &EndOfHostSampleFast, factor,
+                                 512);
   }
   for (int bits : {32, 64}) {
     for (bool flushed : {false, true}) {

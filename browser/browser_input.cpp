@@ -1,7 +1,7 @@
 // The browser's pointer and key handlers, in their hit order.
-#include "browser/preset_browser.h"
-
 #include <algorithm>
+
+#include "browser/preset_browser.h"
 
 namespace ostrel {
 
@@ -79,7 +79,8 @@ void OstrelBrowser::DoubleClickAt(float x, float y, const MouseMods& mods) {
   }
   // The second click of a double click on a footer button is no second press: a double click
   // on DELETE must not arm and delete at once.
-  if (PanelRect().Contains(x, y) && (FooterButton(0).Contains(x, y) || FooterButton(1).Contains(x, y)))
+  if (PanelRect().Contains(x, y) &&
+      (FooterButton(0).Contains(x, y) || FooterButton(1).Contains(x, y)))
     return;
   PressAt(x, y, mods);
 }

@@ -193,8 +193,8 @@ void OstrelBrowser::DrawPresetList(IGraphics& g, const IColor& accent) {
   const UiColorSet& c = UiColors;
   const float x0 = column.L, x1 = column.R;
   if (rows.empty()) {
-    Text(g, searchText.empty() ? "Nothing saved here yet" : "No preset matches that", column,
-         10.f, c.textFaint, EAlign::Center);
+    Text(g, searchText.empty() ? "Nothing saved here yet" : "No preset matches that", column, 10.f,
+         c.textFaint, EAlign::Center);
     return;
   }
   const int v = FittingRows();
@@ -205,8 +205,8 @@ void OstrelBrowser::DrawPresetList(IGraphics& g, const IColor& accent) {
        ++i, ++drawn) {
     const BrowserRow& row = rows[static_cast<size_t>(i)];
     const float y0 = b.T + 34.f * static_cast<float>(i - listScroll), y1 = y0 + 34.f;
-    const bool current = row.user ? row.index == currentUser
-                                  : currentUser < 0 && row.index == currentFactory;
+    const bool current =
+        row.user ? row.index == currentUser : currentUser < 0 && row.index == currentFactory;
     const bool selected = i == selectedRow;
     const bool hovered = i == hoverRow;
     const IRECT box(x0 + 1.f, y0 + 1.f, x1 - 1.f, y1 - 1.f);
@@ -220,8 +220,7 @@ void OstrelBrowser::DrawPresetList(IGraphics& g, const IColor& accent) {
     const float nameBottom = described ? y0 + 18.7f : y1;
     float nameStart = x0 + 20.f;
     if (showTags && !row.tag.empty()) {
-      const TextStyle tagStyle =
-          Label(9.f, (row.user ? accent : c.textFaint).WithAlpha(190));
+      const TextStyle tagStyle = Label(9.f, (row.user ? accent : c.textFaint).WithAlpha(190));
       IRECT measured(x0 + 20.f, nameTop, x1, nameBottom);
       g.MeasureTextBox(tagStyle, row.tag, measured);
       const float w = measured.R - measured.L;
@@ -241,8 +240,8 @@ void OstrelBrowser::DrawPresetList(IGraphics& g, const IColor& accent) {
   if (n > v) {
     const float h = b.H();
     const float t = std::max(static_cast<float>(v) * h / static_cast<float>(n), 24.f);
-    const float top = b.T + static_cast<float>(listScroll) * (h - t) /
-                                static_cast<float>(std::max(n - v, 1));
+    const float top =
+        b.T + static_cast<float>(listScroll) * (h - t) / static_cast<float>(std::max(n - v, 1));
     g.FillRoundedBox(Shade(32, 16), IRECT(x1 - 4.f, b.T, x1 - 1.f, b.B), 1.5f);
     g.FillRoundedBox(Shade(140, 70), IRECT(x1 - 4.f, top, x1 - 1.f, top + t), 1.5f);
   }
@@ -292,7 +291,10 @@ void OstrelBrowser::DrawSaveForm(IGraphics& g, const IColor& accent) {
   else if (highlighted)
     TypedText(g, newFolderName, folderText, 9.5f, chosen);
   else
-    Text(g, newFolder ? newFolderName : formFolder.empty() ? std::string("MY PRESETS") : formFolder,
+    Text(g,
+         newFolder            ? newFolderName
+         : formFolder.empty() ? std::string("MY PRESETS")
+                              : formFolder,
          folderText, 9.5f, chosen);
   if (highlighted) DrawCaret(g, folderText, newFolderName, c.text, 9.5f);
   DrawChevron(g, folder);

@@ -144,8 +144,7 @@ void OstrelPresetBar::SelectInitPreset() {
 }
 
 bool OstrelPresetBar::SelectUserPreset(int index) {
-  if (browser_ == nullptr || index < 0 ||
-      index >= static_cast<int>(browser_->store.presets.size()))
+  if (browser_ == nullptr || index < 0 || index >= static_cast<int>(browser_->store.presets.size()))
     return false;
   RememberBarState();
   const UserPreset& preset = browser_->store.presets[static_cast<size_t>(index)];
@@ -178,16 +177,19 @@ void OstrelPresetBar::RequestSave(const std::string& path, const std::string& na
 
 void OstrelPresetBar::OpenWith(bool save) {
   if (browser_ == nullptr) return;
-  browser_->suggestedName =
-      current_.user && current_.userIndex < 0 ? current_.name : std::string();
+  browser_->suggestedName = current_.user && current_.userIndex < 0 ? current_.name : std::string();
   browser_->currentFactory =
       current_.init || current_.user ? -1 : std::max(current_.factoryIndex, 0);
   browser_->currentUser = current_.user ? current_.userIndex : -1;
   browser_->ShowBrowser(save);
 }
 
-void OstrelPresetBar::OpenBrowser() { OpenWith(false); }
-void OstrelPresetBar::OpenBrowserToSave() { OpenWith(true); }
+void OstrelPresetBar::OpenBrowser() {
+  OpenWith(false);
+}
+void OstrelPresetBar::OpenBrowserToSave() {
+  OpenWith(true);
+}
 
 void OstrelPresetBar::StoreRescanned() {
   if (browser_ == nullptr) return;
@@ -258,7 +260,8 @@ void OstrelPresetBar::HandlePluginMessage(int msgTag, int dataSize, const void* 
         if (current_.userIndex < 0) {
           current_.userIndex = FindUserPresetByName(browser_->store, current_.name);
           if (current_.userIndex >= 0)
-            current_.folder = browser_->store.presets[static_cast<size_t>(current_.userIndex)].folder;
+            current_.folder =
+                browser_->store.presets[static_cast<size_t>(current_.userIndex)].folder;
         }
       }
     }
@@ -329,21 +332,22 @@ void ZrPresetField::Paint(IGraphics& g) {
   const ThemePalette& p = CurrentPalette;
   DrawKitButton(g, IRECT(r.L, r.T, r.L + 24, r.B), {}, KitIconPrevious, false,
                 hoverZone_ == ZonePrevious, true, 11.f);
-  DrawKitButton(g, IRECT(r.R - 24, r.T, r.R, r.B), {}, KitIconNext, false,
-                hoverZone_ == ZoneNext, true, 11.f);
+  DrawKitButton(g, IRECT(r.R - 24, r.T, r.R, r.B), {}, KitIconNext, false, hoverZone_ == ZoneNext,
+                true, 11.f);
   g.FillBox(p.surface, IRECT(r.L + 26, r.T, r.R - 26, r.B));
   const bool hoverInside =
       hoverZone_ == ZoneInit || hoverZone_ == ZoneName || hoverZone_ == ZoneSave;
-  g.StrokeBox(hoverInside ? p.inkMuted : p.line, KitOutlineRect(IRECT(r.L + 26, r.T, r.R - 26, r.B)));
+  g.StrokeBox(hoverInside ? p.inkMuted : p.line,
+              KitOutlineRect(IRECT(r.L + 26, r.T, r.R - 26, r.B)));
   const std::string label = CurrentPresetLabel();
   const bool isInit = label == "Init";
   const IRECT initBox(r.L + 26, r.T, r.L + 64, r.B);
   if (isInit)
     g.DrawTextInBox(TextStyle(9.f, p.accent, FontOfRole(MonoBoldFont)), "INIT", initBox);
   else
-    g.DrawTextInBox(TextStyle(9.f, hoverZone_ == ZoneInit ? p.ink : p.inkMuted,
-                              FontOfRole(MonoFont)),
-                    "INIT", initBox);
+    g.DrawTextInBox(
+        TextStyle(9.f, hoverZone_ == ZoneInit ? p.ink : p.inkMuted, FontOfRole(MonoFont)), "INIT",
+        initBox);
   const float dividerX = std::floor(r.L + 64) + 0.5f;
   g.StrokeLine(p.line, dividerX, r.T + 5, dividerX, r.B - 5);
   std::string shown = label, counter;

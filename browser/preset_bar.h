@@ -52,8 +52,8 @@ class OstrelPresetBar : public iplug::igraphics::IControl, public PresetStepper 
   void SelectInitPreset();
   bool SelectUserPreset(int index);
   // The browser's save callback; the plug-in answers inside the send.
-  void RequestSave(const std::string& path, const std::string& name,
-                   const std::string& description, const std::string& category);
+  void RequestSave(const std::string& path, const std::string& name, const std::string& description,
+                   const std::string& category);
   void OpenBrowser();
   void OpenBrowserToSave();
   // The browser rescanned its store: both states find their user preset again by name and

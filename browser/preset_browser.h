@@ -15,8 +15,12 @@
 
 namespace ostrel {
 
-enum SidebarKind : int32_t { SidebarAll = 0, SidebarFactoryCategory = 1, SidebarMyPresets = 2,
-                             SidebarUserFolder = 3 };
+enum SidebarKind : int32_t {
+  SidebarAll = 0,
+  SidebarFactoryCategory = 1,
+  SidebarMyPresets = 2,
+  SidebarUserFolder = 3
+};
 
 struct SidebarEntry {
   SidebarKind kind = SidebarAll;
@@ -32,8 +36,12 @@ struct BrowserRow {
   std::string description;
 };
 
-enum TextFocus : int32_t { FocusSearch = 0, FocusName = 1, FocusDescription = 2,
-                           FocusNewFolder = 3 };
+enum TextFocus : int32_t {
+  FocusSearch = 0,
+  FocusName = 1,
+  FocusDescription = 2,
+  FocusNewFolder = 3
+};
 
 // The folder selector's "New folder" entry: a byte below 32 first, so no typed name equals it.
 inline constexpr std::string_view NewFolderMarker = "\x01NEW";
@@ -76,9 +84,9 @@ class OstrelBrowser : public iplug::igraphics::IControl {
  public:
   // Answers false when the row's preset could not be loaded.
   using PickFunction = std::function<bool(int32_t)>;
-  using SaveFunction = std::function<void(const std::string& path, const std::string& name,
-                                          const std::string& description,
-                                          const std::string& category)>;
+  using SaveFunction =
+      std::function<void(const std::string& path, const std::string& name,
+                         const std::string& description, const std::string& category)>;
 
   explicit OstrelBrowser(const iplug::igraphics::IRECT& bounds);
 
@@ -144,7 +152,8 @@ class OstrelBrowser : public iplug::igraphics::IControl {
 
   // ---- Events ----
   void PressAt(float x, float y, const iplug::igraphics::MouseMods& mods) override;
-  void DragBy(float x, float y, float dx, float dy, const iplug::igraphics::MouseMods& mods) override;
+  void DragBy(float x, float y, float dx, float dy,
+              const iplug::igraphics::MouseMods& mods) override;
   void DoubleClickAt(float x, float y, const iplug::igraphics::MouseMods& mods) override;
   void WheelAt(float x, float y, const iplug::igraphics::MouseMods& mods, float delta) override;
   // Every key while open, wherever the pointer is; none while hidden.

@@ -3,9 +3,9 @@
 // answered inside the sending call.
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -142,7 +142,7 @@ int32_t SavePreset(Ostrel& plug, const SaveRequest& request) {
   iplug::IByteChunk chunk;
   WriteStateChunk(chunk, plug.Params().data(), plug.PresetName);
   return WritePresetFile(request.path.c_str(), chunk, request.description, request.category) ? 1
-                                                                                              : 0;
+                                                                                             : 0;
 }
 
 void AnswerPresetResult(Ostrel& plug, int ctrlTag, int32_t result) {

@@ -5,8 +5,8 @@
 
 #include "core/audio_driver.h"
 #include "core/control_tags.h"
-#include "core/ostrel.h"
 #include "core/editor_size.h"
+#include "core/ostrel.h"
 #include "core/settings.h"
 #include "platform/os/desktop_open.h"
 #include "platform/os/steady_clock.h"

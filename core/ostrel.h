@@ -16,9 +16,9 @@
 #include "engine/meters.h"
 #include "engine/patch.h"
 #include "engine/synth_engine.h"
+#include "platform/os/steady_clock.h"
 #include "platform/plug/plug_vst3.h"
 #include "platform/plug/plugin_factory.h"
-#include "platform/os/steady_clock.h"
 #include "platform/plug/sorted_midi_queue.h"
 
 namespace ostrel {

@@ -107,8 +107,7 @@ void Ostrel::SetParamFromEditor(int paramIdx, double normalised) {
       std::fabs(normalised - param->NormalisedValue()) > kNoChange) {
     const double now = EditClockSeconds();
     if (GestureDepth < 1) {
-      if (paramIdx != LastEditedParam || now - LastEditTime > kEditGroupSeconds)
-        PushUndoSnapshot();
+      if (paramIdx != LastEditedParam || now - LastEditTime > kEditGroupSeconds) PushUndoSnapshot();
     } else if (!UndoTakenInGesture) {
       PushUndoSnapshot();
       UndoTakenInGesture = true;

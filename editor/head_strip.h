@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/graphics/canvas.h"
 #include "editor/header_buttons.h"
+#include "platform/graphics/canvas.h"
 #include "platform/graphics/icontrol.h"
 
 namespace ostrel {
@@ -34,7 +34,8 @@ class Tz88Head : public ZrHoverControl {
   // Posts the maker's web address for the idle tick to open (a later press replaces it).
   void PressAt(float x, float y, const iplug::igraphics::MouseMods& mods) override;
   void Paint(iplug::igraphics::IGraphics& g) override;
-  // Only the link zone, so only the zone gets hover and presses: left and top inclusive, right and bottom exclusive.
+  // Only the link zone, so only the zone gets hover and presses: left and top inclusive, right and
+  // bottom exclusive.
   bool Hits(float x, float y) override;
 
   iplug::igraphics::IRECT LinkZone() const;

@@ -13,7 +13,7 @@ struct RearEntry {
   int parameter = 0;
   const char* cyrillic = "";
   const char* latin = "";
-  bool isSwitch = false;  // two-position lever, else a knob
+  bool isSwitch = false;         // two-position lever, else a knob
   iplug::igraphics::IRECT cell;  // from LayoutRearPanel
   int group = 0;                 // 0 extras (upper row), 1 instability (lower row)
 };

@@ -49,7 +49,9 @@ TextStyle Left(float size, const IColor& color, const std::string& font) {
 
 }  // namespace
 
-std::string OnboardingMarkerPath() { return DocumentPath(".onboarded"); }
+std::string OnboardingMarkerPath() {
+  return DocumentPath(".onboarded");
+}
 
 bool NeedsWelcome() {
   const std::string path = OnboardingMarkerPath();

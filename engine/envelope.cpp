@@ -32,13 +32,13 @@ constexpr double kPeriodicRestartLevel = 0.04;
 void SetEnvelopeTimes(Envelope& envelope, double attackSeconds, double decaySeconds,
                       double sustainLevel, double releaseSeconds, double sampleRate,
                       bool periodic) {
-  envelope.attackCoef =
-      1.0 - std::exp(-1.0 / (std::max(attackSeconds, kMinAttackSeconds) * sampleRate *
-                             kAttackTauPerSecond));
-  envelope.decayCoef = 1.0 - std::exp(-1.0 / (std::max(decaySeconds, kMinDecaySeconds) *
-                                               sampleRate * kFallTauPerSecond));
+  envelope.attackCoef = 1.0 - std::exp(-1.0 / (std::max(attackSeconds, kMinAttackSeconds) *
+                                               sampleRate * kAttackTauPerSecond));
+  envelope.decayCoef =
+      1.0 -
+      std::exp(-1.0 / (std::max(decaySeconds, kMinDecaySeconds) * sampleRate * kFallTauPerSecond));
   envelope.releaseCoef = 1.0 - std::exp(-1.0 / (std::max(releaseSeconds, kMinDecaySeconds) *
-                                                 sampleRate * kFallTauPerSecond));
+                                                sampleRate * kFallTauPerSecond));
   envelope.sustain = sustainLevel;
   envelope.periodic = periodic;
 }

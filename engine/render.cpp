@@ -91,8 +91,8 @@ double StepShared(SynthEngine& engine, const ControlValues& c) {
 }
 
 // gain: the smoothed output gain of host sample i.
-void WriteSample(double gain, double* out0, double* out1, int32_t channels, int32_t i,
-                 double left, double right, bool beforeLevel) {
+void WriteSample(double gain, double* out0, double* out1, int32_t channels, int32_t i, double left,
+                 double right, bool beforeLevel) {
   if (!beforeLevel) {
     left = OutputLevelSample(left, gain);
     right = OutputLevelSample(right, gain);

@@ -70,18 +70,20 @@ inline double Blamp(double x, double dt) {
 }  // namespace oscillator_detail
 
 inline double TickBlepOscillator(BlepOscillator& osc, int32_t wave, double increment,
-                          double sawSmoothingCoef, double pulseSmoothingCoef) {
+                                 double sawSmoothingCoef, double pulseSmoothingCoef) {
   wave = std::clamp<int32_t>(wave, kTriangle, kNarrowPulse);
   const double p = osc.phase;
   const double dt = std::clamp(increment, 0.0000001, 0.45);
   double value;
   double coef;
   if (wave == kTriangle) {
-    double r =
-        p < oscillator_detail::kTrianglePeak ? 2.0 * p / oscillator_detail::kTrianglePeak - 1.0 : 1.0 - 2.0 * (p - oscillator_detail::kTrianglePeak) / 0.48;
+    double r = p < oscillator_detail::kTrianglePeak
+                   ? 2.0 * p / oscillator_detail::kTrianglePeak - 1.0
+                   : 1.0 - 2.0 * (p - oscillator_detail::kTrianglePeak) / 0.48;
     double q = p - oscillator_detail::kTrianglePeak;
     if (q < 0.0) q += 1.0;
-    r += (oscillator_detail::Blamp(p, dt) - oscillator_detail::Blamp(q, dt)) * dt * 4.006410256410256;  // 1/0.52 + 1/0.48
+    r += (oscillator_detail::Blamp(p, dt) - oscillator_detail::Blamp(q, dt)) * dt *
+         4.006410256410256;  // 1/0.52 + 1/0.48
     value = r * (1.0 - 0.14 * (r * r)) / 0.86 + 0.12 * (r * r - 1.0 / 3.0);
     coef = 1.0;
   } else if (wave == kSaw) {
@@ -92,7 +94,8 @@ inline double TickBlepOscillator(BlepOscillator& osc, int32_t wave, double incre
     const double naive = p < w ? 1.0 : -1.0;
     double q = p + 1.0 - w;
     if (q >= 1.0) q -= 1.0;
-    value = naive + oscillator_detail::Blep(p, dt) - oscillator_detail::Blep(q, dt) - (2.0 * w - 1.0);
+    value =
+        naive + oscillator_detail::Blep(p, dt) - oscillator_detail::Blep(q, dt) - (2.0 * w - 1.0);
     coef = pulseSmoothingCoef;
   }
   double next = p + dt;

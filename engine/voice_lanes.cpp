@@ -80,8 +80,7 @@ HWY_INLINE V BlepV(D d, V x, V dt) {
   const V rising = hn::Sub(hn::Sub(hn::Mul(two, t1), hn::Mul(t1, t1)), one);
   const V t2 = hn::Div(hn::Sub(x, one), dt);
   const V falling = hn::Add(hn::Add(hn::Mul(t2, t2), hn::Mul(two, t2)), one);
-  return hn::IfThenElse(risingLanes, rising,
-                        hn::IfThenElse(fallingLanes, falling, hn::Zero(d)));
+  return hn::IfThenElse(risingLanes, rising, hn::IfThenElse(fallingLanes, falling, hn::Zero(d)));
 }
 
 HWY_INLINE V BlampV(D d, V x, V dt) {
@@ -94,8 +93,7 @@ HWY_INLINE V BlampV(D d, V x, V dt) {
   const V rising = hn::Div(hn::Neg(hn::Mul(hn::Mul(t1, t1), t1)), three);
   const V t2 = hn::Add(hn::Div(hn::Sub(x, one), dt), one);
   const V falling = hn::Div(hn::Mul(hn::Mul(t2, t2), t2), three);
-  return hn::IfThenElse(risingLanes, rising,
-                        hn::IfThenElse(fallingLanes, falling, hn::Zero(d)));
+  return hn::IfThenElse(risingLanes, rising, hn::IfThenElse(fallingLanes, falling, hn::Zero(d)));
 }
 
 // TickBlepOscillator on every lane; the wave is the same for all.
@@ -118,9 +116,9 @@ HWY_INLINE V OscillatorV(D d, V& phase, V& smoothed, int32_t wave, V increment, 
     r = hn::Add(r, hn::Mul(hn::Mul(hn::Sub(BlampV(d, p, dt), BlampV(d, q, dt)), dt),
                            hn::Set(d, 4.006410256410256)));
     const V r2 = hn::Mul(r, r);
-    value = hn::Add(hn::Div(hn::Mul(r, hn::Sub(one, hn::Mul(hn::Set(d, 0.14), r2))),
-                            hn::Set(d, 0.86)),
-                    hn::Mul(hn::Set(d, 0.12), hn::Sub(r2, hn::Set(d, 1.0 / 3.0))));
+    value =
+        hn::Add(hn::Div(hn::Mul(r, hn::Sub(one, hn::Mul(hn::Set(d, 0.14), r2))), hn::Set(d, 0.86)),
+                hn::Mul(hn::Set(d, 0.12), hn::Sub(r2, hn::Set(d, 1.0 / 3.0))));
     coef = 1.0;
   } else if (wave == kSaw) {
     value = hn::Sub(hn::Sub(hn::Mul(two, p), one), BlepV(d, p, dt));
@@ -193,19 +191,18 @@ void RenderLanes(VoiceLanes& lanes, const LaneShared& s) {
         alignas(64) double values[hn::MaxLanes(D())];
         hn::Store(vco2, d, values);
         for (size_t i = 0; i < n; ++i) {
-          const double freq1 = lanes.active[base + i] != 0.0 ? lanes.freq1[base + i]
-                                                             : lanes.freq1[base + first];
+          const double freq1 =
+              lanes.active[base + i] != 0.0 ? lanes.freq1[base + i] : lanes.freq1[base + first];
           values[i] = freq1 * std::pow(2.0, values[i] * s.fmDepthOctaves) / s.osr;
         }
         inc1Now = hn::Load(d, values);
       }
       const V vco1 = OscillatorV(d, phase1, smoothed1, wave1, inc1Now, s.sawCoef, s.pulseCoef);
-      const V mix = hn::Add(
-          hn::Add(hn::Add(hn::Add(hn::Mul(vco1, hn::Set(d, s.mixVco1)),
-                                  hn::Mul(vco2, hn::Set(d, s.mixVco2))),
-                          hn::Mul(noise, hn::Set(d, s.noiseLevel))),
-                  hn::Set(d, s.clickLevel)),
-          hn::Set(d, s.external));
+      const V mix = hn::Add(hn::Add(hn::Add(hn::Add(hn::Mul(vco1, hn::Set(d, s.mixVco1)),
+                                                    hn::Mul(vco2, hn::Set(d, s.mixVco2))),
+                                            hn::Mul(noise, hn::Set(d, s.noiseLevel))),
+                                    hn::Set(d, s.clickLevel)),
+                            hn::Set(d, s.external));
       const V x = TanhV<kLibrary>(d, hn::Mul(hn::Set(d, s.halfDrive), mix));
 
       // The saturating state-variable filter, as TickFilter.
@@ -215,8 +212,8 @@ void RenderLanes(VoiceLanes& lanes, const LaneShared& s) {
       const V lp = hn::Sub(l, hn::Mul(damping, TanhV<kLibrary>(d, hn::Mul(sharpness, l))));
       const V h = hn::Add(hn::Sub(hn::Sub(hn::Mul(two, x), lp), hn::Mul(two, b)),
                           hn::Mul(kFeedback, TanhV<kLibrary>(d, hn::Div(b, feedbackCeiling))));
-      band = hn::Min(hn::Max(hn::Add(b0, hn::Mul(g, ShaperV<kLibrary>(d, h))), clampLow),
-                     clampHigh);
+      band =
+          hn::Min(hn::Max(hn::Add(b0, hn::Mul(g, ShaperV<kLibrary>(d, h))), clampLow), clampHigh);
       low = hn::Min(hn::Max(l, clampLow), clampHigh);
       const V y = LimitV<kLibrary>(d, s.bandPass ? b : lp);
       hn::Store(hn::Mul(y, leftGain), d, lanes.left[j] + base);
@@ -392,8 +389,7 @@ void StoreVoiceLanes(const VoiceLanes& lanes, SynthEngine& engine) {
 
 void RenderVoiceLanes(VoiceLanes& lanes, const LaneShared& shared) {
   const TargetKernels& kernels = Kernels();
-  (libraryMath.load(std::memory_order_relaxed) ? kernels.library : kernels.vector)(lanes,
-                                                                                   shared);
+  (libraryMath.load(std::memory_order_relaxed) ? kernels.library : kernels.vector)(lanes, shared);
 }
 
 void VoiceLaneFrequencies(VoiceLanes& lanes, double osr) {

@@ -18,15 +18,15 @@ struct alignas(64) VoiceLanes {
   double phase2[kVoiceCount], smoothed2[kVoiceCount];
   double filterLow[kVoiceCount], filterBand[kVoiceCount];
 
-  double active[kVoiceCount];  // 1 sounding, 0 silent: a silent slot's state stays as it is
+  double active[kVoiceCount];          // 1 sounding, 0 silent: a silent slot's state stays as it is
   double pitchExponent1[kVoiceCount];  // (note - 69) / 12 of VCO I
   double pitchExponent2[kVoiceCount];
   double freq1[kVoiceCount];  // VCO I in hertz, for FM
-  double inc1[kVoiceCount];    // VCO I cycles per oversampled sample without FM
+  double inc1[kVoiceCount];   // VCO I cycles per oversampled sample without FM
   double inc2[kVoiceCount];
-  double filterCoef[kVoiceCount];   // g
-  double spreadCoef[kVoiceCount];   // g x the slot's cutoff spread
-  double damping[kVoiceCount];      // d
+  double filterCoef[kVoiceCount];  // g
+  double spreadCoef[kVoiceCount];  // g x the slot's cutoff spread
+  double damping[kVoiceCount];     // d
   double noise[kNoiseDrawsPerHostSample][kVoiceCount];
 
   // y x left gain and y x right gain per oversampled sample; the caller's pan gains.

@@ -63,7 +63,6 @@ AuditionLevels MeasureAuditionAtLevel(const AuditionRender& render, const Patch&
 // is audible enough to keep. A sound under -60 dB RMS is given up at once (false, "Volume"
 // left at that pass's unrounded value).
 // A cancel flag that turns true gives up within one block: false, "Volume" undefined.
-bool NormalizePatchLevel(Patch& patch, bool lowRegister,
-                         const std::atomic<bool>* cancel = nullptr);
+bool NormalizePatchLevel(Patch& patch, bool lowRegister, const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace ostrel

@@ -7,7 +7,6 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <cairo.h>
-
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>

@@ -27,12 +27,18 @@ struct Scene {
 // Cyrillic names and descriptions, a category, a folder whose name is no valid UTF-8.
 const std::vector<std::string> kLibrary = {
     "\xD0\x91\xD0\xB0\xD1\x81 \xD0\xA1\xD0\xB8\xD0\xBD\xD1\x82\xD0\xB5\xD0\xB7|BASS",
-    "Lead One|LEAD", "Pads/Warm Pad|PAD", "Pads/Glass", "Bad\xFF" "Folder/Odd", "Growl"};
+    "Lead One|LEAD",
+    "Pads/Warm Pad|PAD",
+    "Pads/Glass",
+    "Bad\xFF"
+    "Folder/Odd",
+    "Growl"};
 
 const Scene kScenes[] = {
     {"browse", kLibrary, "browse; key Down"},
     {"category-sure", kLibrary, "browse; click entry6; key PgDn; key PgDn; click b1"},
-    {"search-status", kLibrary, "browse; type \xD0\x91\xD0\xB0\xD1\x81; click row0; click b1; click b1"},
+    {"search-status", kLibrary,
+     "browse; type \xD0\x91\xD0\xB0\xD1\x81; click row0; click b1; click b1"},
     {"my-presets", kLibrary, "browse; click entry1; click row0"},
     {"broken-folder", kLibrary, "browse; click entry2"},
     {"empty", {}, "browse; click entry1"},
@@ -47,7 +53,8 @@ const Scene kScenes[] = {
 
 uint32_t PixelAt(cairo_surface_t* s, int x, int y) {
   cairo_surface_flush(s);
-  const unsigned char* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+  const unsigned char* row =
+      cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
   return reinterpret_cast<const uint32_t*>(row)[x];
 }
 
@@ -69,17 +76,18 @@ TEST(BrowserPictures, DimsTheEditorByTheTheme) {
 }
 
 TEST(BrowserPictures, EveryScene) {
-  for (const PanelLook& look : {PanelLook{1.f, false, false, false}, PanelLook{1.f, true, true, false},
-                                PanelLook{2.f, false, false, false}, PanelLook{2.f, true, true, false}}) {
+  for (const PanelLook& look :
+       {PanelLook{1.f, false, false, false}, PanelLook{1.f, true, true, false},
+        PanelLook{2.f, false, false, false}, PanelLook{2.f, true, true, false}}) {
     for (const Scene& scene : kScenes) {
       SCOPED_TRACE(scene.name);
       BrowserRig rig(scene.presets, look);
       rig.Run(scene.script);
-      if (std::string(scene.name) == "field-hover-init") rig.H().Move(rig.Bar().Bounds().L + 40, 30);
-      const std::string file = TestOutputFolder() + "/browser-" + scene.name + "-" +
-                               (look.dark ? "dark" : "light") + "-" +
-                               std::to_string(static_cast<int>(std::lround(look.scale * 100))) +
-                               ".png";
+      if (std::string(scene.name) == "field-hover-init")
+        rig.H().Move(rig.Bar().Bounds().L + 40, 30);
+      const std::string file =
+          TestOutputFolder() + "/browser-" + scene.name + "-" + (look.dark ? "dark" : "light") +
+          "-" + std::to_string(static_cast<int>(std::lround(look.scale * 100))) + ".png";
       EXPECT_TRUE(rig.H().WritePng(file)) << file;
     }
   }

@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "editor/layout.h"
-#include "editor/passive_controls.h"
 #include "editor/panel_controls.h"
+#include "editor/passive_controls.h"
 #include "platform/graphics/igraphics.h"
 #include "platform/graphics/plug_view.h"
 #include "tests/editor/editor_harness.h"
-#include "tests/support/xvfb_server.h"
+#include "tests/support/xvfb_profile.h"
 #include "tools/editor-host/editor_host.h"
 
 // X's headers last: their macros (Bool, None, Status) would break the headers above.
@@ -34,34 +34,8 @@ namespace {
 
 using ostrel::host::EditorSession;
 
-// The scratch profile, removed at exit (after the server, which was made after it).
-struct ScratchHome {
-  std::string folder;
-  ~ScratchHome() {
-    std::error_code ignored;
-    if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
-  }
-};
-
-// One server for the whole program; settings go to a scratch profile that has seen the welcome.
 bool XvfbUp() {
-  static ScratchHome home;
-  static XvfbServer server;
-  static const bool up = [] {
-    char tmpl[] = "/tmp/ostrel-xvfb-input-XXXXXX";
-    if (mkdtemp(tmpl) != nullptr) {
-      home.folder = tmpl;
-      setenv("HOME", tmpl, 1);
-      setenv("USERPROFILE", tmpl, 1);
-      const std::filesystem::path docs =
-          std::filesystem::path(tmpl) / "Documents" / "Quillworks Ostrel";
-      std::error_code ignored;
-      std::filesystem::create_directories(docs, ignored);
-      std::ofstream(docs / ".onboarded") << "1";
-    }
-    return server.Start();
-  }();
-  return up;
+  return XvfbWithScratchProfileUp();
 }
 
 // The real editor layout on a recording stand-in for the plug-in, in the graphics layer's own
@@ -253,7 +227,9 @@ TEST_F(EditorWindowInXvfb, TypedTextArrivesWhileTheKeyboardMappingChanges) {
          press(spare[1], false);
          group(0);
        },
-       "\xD0\xB0\xD0\x90" "fF" "\xD0\xB0"},  // аАfFа
+       "\xD0\xB0\xD0\x90"
+       "fF"
+       "\xD0\xB0"},  // аАfFа
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -105,8 +105,7 @@ test::Stereo RenderPhrase(const Case& c, uint32_t seed, RenderFunction render,
   const std::vector<Event> events = Phrase();
   size_t next = 0;
   for (int32_t pos = 0; pos < total;) {
-    while (next < events.size() &&
-           static_cast<int32_t>(events[next].at * c.sampleRate) <= pos) {
+    while (next < events.size() && static_cast<int32_t>(events[next].at * c.sampleRate) <= pos) {
       events[next++].apply(engine);
     }
     const int32_t limit =
@@ -277,8 +276,7 @@ double Db(double ratio) {
 TEST_P(ReferenceComparison, VectorMathStaysWithinTheTolerances) {
   const Case& c = GetParam();
   for (LaneTarget target : {LaneTarget::kWidest, LaneTarget::kBaseline}) {
-    const test::Stereo expected =
-        RenderPhrase(c, SeedOf(c), &reference::RenderBlock, kLongSeconds);
+    const test::Stereo expected = RenderPhrase(c, SeedOf(c), &reference::RenderBlock, kLongSeconds);
     ScopedLanes lanes(target, LaneMath::kVector);
     SCOPED_TRACE(LaneTargetName());
     const test::Stereo actual = RenderPhrase(c, SeedOf(c), &RenderBlock, kLongSeconds);

@@ -93,11 +93,13 @@ TEST(Sources, UncalibratedAndColdUnitsDetuneEachOscillatorByItsOwnAmount) {
   };
   const Case cases[] = {
       {"VCO I offset", 1, 60, 1.0, 0.0, 60.0 + t.vco1Offset * 0.06},
-      {"VCO I scale", 1, 84, 1.0, 0.0, 84.0 + 24.0 * t.vco1Scale * 0.08 / 12.0 + t.vco1Offset * 0.06},
+      {"VCO I scale", 1, 84, 1.0, 0.0,
+       84.0 + 24.0 * t.vco1Scale * 0.08 / 12.0 + t.vco1Offset * 0.06},
       {"VCO I half depth", 1, 84, 0.5, 0.0,
        84.0 + 0.5 * (24.0 * t.vco1Scale * 0.08 / 12.0 + t.vco1Offset * 0.06)},
       {"VCO II offset", 2, 60, 1.0, 0.0, 60.0 + t.vco2Offset * 0.14},
-      {"VCO II scale", 2, 36, 1.0, 0.0, 36.0 - 24.0 * t.vco2Scale * 0.08 / 12.0 + t.vco2Offset * 0.14},
+      {"VCO II scale", 2, 36, 1.0, 0.0,
+       36.0 - 24.0 * t.vco2Scale * 0.08 / 12.0 + t.vco2Offset * 0.14},
       {"VCO I cold", 1, 60, 0.0, 1.0, 60.0 - 0.35 * w},
       {"VCO II cold", 2, 60, 0.0, 1.0, 60.0 + 0.2 * w},
   };
@@ -132,7 +134,7 @@ TEST(Sources, WheelVibratoFollowsTheModulator) {
     SynthEngine engine;
     Patch p = test::SteadyPatch();
     p.lfoShape = kLfoSquareUp;  // 0..1
-    p.lfoRate = 0.0;  // 0.7 Hz
+    p.lfoRate = 0.0;            // 0.7 Hz
     p.wheelToVibrato = tc.amount;
     test::StartEngine(engine, p);
     SetModWheel(engine, tc.wheel);
@@ -159,7 +161,7 @@ TEST(Sources, FmFromASlowSquareMovesVcoOneBetweenTwoPitches) {
     p.vco2Range = k32ft;  // VCO II at key - 28: about 6.9 Hz
     p.vco2Detune = -1.0;
     p.vco2Wave = kSquare;  // width 0.45
-    p.vco1Fm = fm;   // depth 2.5 x fm^2 octaves
+    p.vco1Fm = fm;         // depth 2.5 x fm^2 octaves
     test::StartEngine(engine, p);
     NoteOn(engine, 24, 100);
     const test::Stereo out = test::Render(engine, 96000);

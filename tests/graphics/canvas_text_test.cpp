@@ -161,7 +161,8 @@ TEST(Utf8, DecodesStrictlyWithOneReplacementPerBadByte) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.bytes));
     std::u32string decoded;
-    for (size_t pos = 0; pos < c.bytes.size();) decoded.push_back(iplug::DecodeUtf8(c.bytes, pos, iplug::Utf8Errors::Replace));
+    for (size_t pos = 0; pos < c.bytes.size();)
+      decoded.push_back(iplug::DecodeUtf8(c.bytes, pos, iplug::Utf8Errors::Replace));
     EXPECT_EQ(decoded, c.expected);
   }
 }

@@ -175,7 +175,8 @@ TEST(PresetsThroughVst3, UserPresetLoadsBackInANewProcess) {
   Ostrel& plug = PlugOf(*inst);
   for (int i = 0; i < SoundParamCount; ++i) {
     const iplug::IParam& p = *plug.GetParam(i);
-    inst->Controller()->setParamNormalized(i, p.ParamValueToUnit(p.Min() + 0.3 * (p.Max() - p.Min())));
+    inst->Controller()->setParamNormalized(i,
+                                           p.ParamValueToUnit(p.Min() + 0.3 * (p.Max() - p.Min())));
   }
   inst->Controller()->setParamNormalized(kOutput, 1.0);
   inst->Controller()->setParamNormalized(kVolume, 0.6);

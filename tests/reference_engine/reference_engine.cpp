@@ -50,7 +50,8 @@ void RenderVoice(SynthEngine& engine, int slot, const ControlValues& c, double m
   const double freq1 = NoteToOscillatorHz(note1);
   const double freq2 = NoteToOscillatorHz(note2);
 
-  const VoiceControl control = reference::TickVoiceControl(voice, slot, p, c, m, osr, engine.polyGain);
+  const VoiceControl control =
+      reference::TickVoiceControl(voice, slot, p, c, m, osr, engine.polyGain);
 
   const bool bandPass = p.filterMode != kLowPass;
   const int32_t noiseEvery = factor / 4;

@@ -25,17 +25,6 @@
 
 namespace {
 
-std::string FileName(int index, const char* name) {
-  char prefix[16];
-  std::snprintf(prefix, sizeof prefix, "%03d-", index);
-  std::string file = prefix;
-  for (const char* c = name; *c; ++c) {
-    const unsigned char u = static_cast<unsigned char>(*c);
-    file += std::isalnum(u) ? static_cast<char>(std::tolower(u)) : '_';
-  }
-  return file + ".wav";
-}
-
 std::vector<float> ToFloat(const std::vector<double>& x) {
   return {x.begin(), x.end()};
 }
@@ -126,7 +115,7 @@ int main(int argc, char** argv) {
                 SemitonesFromKeyOctave(partials.loudestHz, key), partials.loudestHz,
                 SemitonesFromKeyOctave(partials.lowestHz, key), partials.lowestHz, preset.name);
     if (!outDir.empty()) {
-      const std::string path = outDir + "/" + FileName(index, preset.name);
+      const std::string path = outDir + "/" + ostrel::bank::RecordFileName(index, preset.name);
       if (!ostrel::host::WriteWavFloat(path, ToFloat(played.left), ToFloat(played.right),
                                        static_cast<int>(kSoundRate))) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());

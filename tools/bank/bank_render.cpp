@@ -80,17 +80,6 @@ void RenderPhrase(const ostrel::Patch& patch, const Phrase& phrase, std::vector<
   }
 }
 
-std::string FileName(int index, const char* name) {
-  char prefix[16];
-  std::snprintf(prefix, sizeof prefix, "%03d-", index);
-  std::string file = prefix;
-  for (const char* c = name; *c; ++c) {
-    const unsigned char u = static_cast<unsigned char>(*c);
-    file += std::isalnum(u) ? static_cast<char>(std::tolower(u)) : '_';
-  }
-  return file + ".wav";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,7 +123,7 @@ int main(int argc, char** argv) {
     }
     const double peakDb = 20.0 * std::log10(std::max(peak, 1e-12));
     const double rmsDb = 10.0 * std::log10(std::max(sum / (2.0 * left.size()), 1e-24));
-    const std::string path = outDir + "/" + FileName(index, preset.name);
+    const std::string path = outDir + "/" + ostrel::bank::RecordFileName(index, preset.name);
     if (!ostrel::host::WriteWavFloat(path, left, right, static_cast<int>(kRate))) {
       std::fprintf(stderr, "cannot write %s\n", path.c_str());
       ++failed;
