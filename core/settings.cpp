@@ -144,9 +144,9 @@ void SaveUiConfig() {
   CreateDocumentsFolder();
   const long scalePercent = std::lround(static_cast<double>(UiScale) * 100.0);
   char line[96];
-  const int n = std::snprintf(line, sizeof line, "%d %d %d %ld %d\n", 0,
-                              static_cast<int>(ThemeSetting), LatinLettering ? 1 : 0,
-                              scalePercent, HighQualityOversampling.load() ? 1 : 0);
+  const int n =
+      std::snprintf(line, sizeof line, "%d %d %d %ld %d\n", 0, static_cast<int>(ThemeSetting),
+                    LatinLettering ? 1 : 0, scalePercent, HighQualityOversampling.load() ? 1 : 0);
   if (n <= 0 || n >= static_cast<int>(sizeof line)) return;
   // Replaced, never written through: a link planted under the name is replaced, not followed.
   iplug::ReplaceFileUtf8(path.c_str(), line, n);

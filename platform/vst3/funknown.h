@@ -75,7 +75,9 @@ struct FUID {
   bool Matches(const void* other) const {
     return other != nullptr && std::memcmp(bytes, other, sizeof bytes) == 0;
   }
-  void CopyTo(TUID out) const { std::memcpy(out, bytes, sizeof bytes); }
+  void CopyTo(TUID out) const {
+    std::memcpy(out, bytes, sizeof bytes);
+  }
 };
 static_assert(sizeof(FUID) == 16);
 

@@ -49,8 +49,9 @@ TEST(ReadPresetTag, FindsOnlyTheOccurrenceNearestTheEnd) {
       {"length 513", body + Trailer(kCategoryTag, std::string(513, 'x')), kCategoryTag, ""},
       {"length 512", body + Trailer(kCategoryTag, std::string(512, 'x')), kCategoryTag,
        std::string(512, 'x')},
-      {"tag inside its own text", body + Trailer(kDescriptionTag, "a " + Trailer(kDescriptionTag, "hi")),
-       kDescriptionTag, "hi"},
+      {"tag inside its own text",
+       body + Trailer(kDescriptionTag, "a " + Trailer(kDescriptionTag, "hi")), kDescriptionTag,
+       "hi"},
       {"before the last 600 bytes", body + cat + std::string(600, 'z'), kCategoryTag, ""},
       {"exactly 10 bytes", Trailer(kCategoryTag, "", 1), kCategoryTag, ""},
       {"11 bytes", Trailer(kCategoryTag, "Q"), kCategoryTag, "Q"},
@@ -110,8 +111,8 @@ TEST(WritePresetFile, WritesTheChunkThenDescriptionThenCategory) {
   const std::string path = folder / "Growl.ostrel";
   const std::string body(460, 'c');
   ASSERT_TRUE(WritePresetFile(path.c_str(), ChunkOf(body), "dark bass", "BASS"));
-  EXPECT_EQ(ReadBytes(path), body + Trailer(kDescriptionTag, "dark bass") +
-                                 Trailer(kCategoryTag, "BASS"));
+  EXPECT_EQ(ReadBytes(path),
+            body + Trailer(kDescriptionTag, "dark bass") + Trailer(kCategoryTag, "BASS"));
   EXPECT_EQ(ReadPresetTag(path.c_str(), kDescriptionTag), "dark bass");
   EXPECT_EQ(ReadPresetTag(path.c_str(), kCategoryTag), "BASS");
 

@@ -151,13 +151,13 @@ TEST_F(UserStoreTest, SortsTopLevelFirstThenFoldersCaseFolded) {
 #ifdef _WIN32
   // Names that differ in case alone are one file and one folder on Windows: the first name
   // given stays.
-  EXPECT_EQ(Names(store), (std::vector<std::string>{"/_under", "/growl", "/Zed", "/zeta",
-                                                    "/\xC3\xA9t\xC3\xA9", "Bass/alpha",
-                                                    "Bass/omega", "Brass/beta"}));
+  EXPECT_EQ(Names(store),
+            (std::vector<std::string>{"/_under", "/growl", "/Zed", "/zeta", "/\xC3\xA9t\xC3\xA9",
+                                      "Bass/alpha", "Bass/omega", "Brass/beta"}));
   EXPECT_EQ(store.folders, (std::vector<std::string>{"Bass", "Brass"}));
 #else
-  EXPECT_EQ(Names(store), (std::vector<std::string>{"/_under", "/Growl", "/growl", "/Zed",
-                                                    "/zeta", "/\xC3\xA9t\xC3\xA9", "Bass/alpha",
+  EXPECT_EQ(Names(store), (std::vector<std::string>{"/_under", "/Growl", "/growl", "/Zed", "/zeta",
+                                                    "/\xC3\xA9t\xC3\xA9", "Bass/alpha",
                                                     "bass/omega", "Brass/beta"}));
   EXPECT_EQ(store.folders, (std::vector<std::string>{"Bass", "bass", "Brass"}));
 #endif
@@ -169,7 +169,7 @@ TEST(ComparePresetText, FoldsAsciiOnlyAndBreaksTiesByRawBytes) {
     const char* b;
     int sign;
   } cases[] = {
-      {"bass", "Brass", -1}, {"Bass", "bass", -1}, {"abc", "ABC", 1}, {"ab", "abc", -1},
+      {"bass", "Brass", -1}, {"Bass", "bass", -1},  {"abc", "ABC", 1},     {"ab", "abc", -1},
       {"_x", "a", -1},       {"z", "\xC3\xA9", -1}, {"Z", "\xC3\x89", -1}, {"same", "same", 0},
       {"", "", 0},           {"", "a", -1},
   };
@@ -201,7 +201,7 @@ TEST_F(UserStoreTest, LookupsMatchBytesExactly) {
 
 TEST(UserCategories, TheTenWordsInOrder) {
   EXPECT_EQ(UserCategories(), (std::vector<std::string>{"BASS", "LEAD", "PLUCK", "PAD", "KEYS",
-                                                         "BRASS", "ARP", "FX", "DRUMS", "OTHER"}));
+                                                        "BRASS", "ARP", "FX", "DRUMS", "OTHER"}));
   EXPECT_EQ(&UserCategories(), &UserCategories());
 }
 

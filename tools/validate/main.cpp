@@ -71,13 +71,12 @@ int RunHere(const Check& check, const Options& options) {
 // Runs one check in a child (this program again, the probe preloaded for the audio thread);
 // true when it passed or was skipped.
 bool RunInChild(const Check& check, const Options& options, const std::string& self) {
-  std::vector<std::string> args = {"--bundle", options.bundle, "--seed",
-                                   std::to_string(options.seed), "--only", check.name};
+  std::vector<std::string> args = {
+      "--bundle", options.bundle, "--seed", std::to_string(options.seed), "--only", check.name};
   if (options.longForm) args.push_back("--long");
   std::vector<std::pair<std::string, std::string>> env;
   if (std::strcmp(check.name, "audio-thread") == 0) {
-    const std::string probe =
-        (std::filesystem::path(self).parent_path() / kProbeLibrary).string();
+    const std::string probe = (std::filesystem::path(self).parent_path() / kProbeLibrary).string();
     if (std::filesystem::exists(probe)) env.emplace_back("LD_PRELOAD", probe);
   }
   std::string crash;
