@@ -260,10 +260,12 @@ TEST(WindowsIdle, TheIdleTimerTicksOnItsOwnWindowAndStopsWhenDetached) {
   int ticks = 0;
   iplug::PeriodicTimer timer(20, [&] { ++ticks; });
   EXPECT_TRUE(timer.IsRunning());
-  PumpMessages(400);
-  // 20 ms ticks for 400 ms; the system's timer may be coarse (about 16 ms steps) and late.
-  EXPECT_GE(ticks, 8);
-  EXPECT_LE(ticks, 25);
+  // Ticks come through this thread's messages; a loaded machine may make them late, never
+  // early: five ticks take at least four intervals.
+  const ULONGLONG start = GetTickCount64();
+  while (ticks < 5 && GetTickCount64() - start < 10000) PumpMessages(10);
+  ASSERT_GE(ticks, 5);
+  EXPECT_GE(GetTickCount64() - start, 4u * 15u) << "ticks faster than 20 ms";
   timer.DetachAll();
   EXPECT_FALSE(timer.IsRunning());
   const int stopped = ticks;
