@@ -119,6 +119,54 @@ std::vector<double> RenderPhrase(HostInstance& inst, int blocks) {
   return out;
 }
 
+std::wstring Wide(const std::string& text) {
+  const int n = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+  std::wstring wide(n > 0 ? static_cast<size_t>(n) : 1, L'\0');
+  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), n);
+  wide.resize(wide.size() - 1);
+  return wide;
+}
+
+// A copy of the bundle's DLL in a folder whose name no Western code page holds, loaded and
+// played from there: every path on the way is wide.
+void CheckLoadFromACyrillicFolder(const std::string& bundle) {
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring root = std::wstring(temp) + L"\u041F\u043B\u0430\u0433\u0438\u043D\u044B " +
+                            std::to_wstring(GetCurrentProcessId());
+  const std::wstring contents = root + L"\\Ostrel.vst3\\Contents";
+  const std::wstring dll = contents + L"\\x86_64-win\\Ostrel.vst3";
+  CreateDirectoryW(root.c_str(), nullptr);
+  CreateDirectoryW((root + L"\\Ostrel.vst3").c_str(), nullptr);
+  CreateDirectoryW(contents.c_str(), nullptr);
+  CreateDirectoryW((contents + L"\\x86_64-win").c_str(), nullptr);
+  const bool copied =
+      CopyFileW(Wide(bundle + "/Contents/x86_64-win/Ostrel.vst3").c_str(), dll.c_str(), FALSE);
+  Check(copied, "the DLL copied into a Cyrillic-named folder");
+  if (copied) {
+    const int bytes =
+        WideCharToMultiByte(CP_UTF8, 0, root.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, root.c_str(), -1, utf8.data(), bytes, nullptr, nullptr);
+    utf8.resize(utf8.size() - 1);
+    std::string error;
+    auto module = HostModule::Load(utf8 + "/Ostrel.vst3", error);
+    Check(module != nullptr, "loaded from there" + (error.empty() ? "" : ": " + error));
+    if (module) {
+      auto inst = HostInstance::CreateFirstAudio(*module, error);
+      std::vector<double> left(256), right(256);
+      Check(inst && inst->Prepare(48000.0, 256, false) &&
+                inst->Process(256, left.data(), right.data()) == kResultOk,
+            "an instance from there plays");
+    }
+  }
+  DeleteFileW(dll.c_str());
+  RemoveDirectoryW((contents + L"\\x86_64-win").c_str());
+  RemoveDirectoryW(contents.c_str());
+  RemoveDirectoryW((root + L"\\Ostrel.vst3").c_str());
+  RemoveDirectoryW(root.c_str());
+}
+
 double Rms(const std::vector<double>& v) {
   double sum = 0.0;
   for (double x : v) sum += x * x;
@@ -219,6 +267,7 @@ int main(int argc, char** argv) {
   second.reset();
   module.reset();
   Check(true, "instances released, ExitDll, FreeLibrary");
+  CheckLoadFromACyrillicFolder(bundle);
   std::printf("%s: %d failed\n", failures == 0 ? "PASSED" : "FAILED", failures);
   return failures == 0 ? 0 : 1;
 }
