@@ -209,6 +209,25 @@ int main(int argc, char** argv) {
         "versions \"1.1.1\" and \"VST 3.8.0\"");
   Check(c.cardinality == 0x7FFFFFFF && c.classFlags == 2, "many instances, simple mode");
 
+  // The Unicode record, asked for through IPluginFactory3 by its GUID: its texts are UTF-16 as
+  // a Windows host reads them (wchar_t).
+  {
+    void* obj = nullptr;
+    if (factory->queryInterface(Bytes(kFactoryIds[3].id), &obj) == kResultOk && obj != nullptr) {
+      auto* f3 = static_cast<IPluginFactory3*>(obj);
+      PClassInfoW w{};
+      const bool got = f3->getClassInfoUnicode(0, &w) == kResultOk;
+      static_assert(sizeof(w.name[0]) == sizeof(wchar_t));
+      Check(got && std::wcscmp(reinterpret_cast<const wchar_t*>(w.name), L"Ostrel") == 0 &&
+                std::wcscmp(reinterpret_cast<const wchar_t*>(w.version), L"1.1.1") == 0 &&
+                std::wcscmp(reinterpret_cast<const wchar_t*>(w.sdkVersion), L"VST 3.8.0") == 0,
+            "the Unicode class record reads as wide text");
+      f3->release();
+    } else {
+      Check(false, "IPluginFactory3 for the Unicode class record");
+    }
+  }
+
   // createInstance by the Windows GUID of IComponent, and not by the other order.
   {
     void* obj = nullptr;
