@@ -13,6 +13,7 @@
 #include "core/settings.h"
 #include "module/plugin_entry.h"
 #include "platform/os/desktop_open.h"
+#include "platform/os/wide_path_win32.h"
 #include "platform/plug/idle_timer.h"
 #include "presets/user_presets.h"
 #include "tests/support/gen_wait.h"
@@ -226,6 +227,33 @@ TEST(WindowsPresets, AFactoryPresetChangesTheSound) {
   ASSERT_TRUE(SendText(PlugOf(*loaded), MsgLoadPreset, "factory://1"));
   EXPECT_NE(HostValues(*loaded), before);
   EXPECT_NE(Render(*loaded), Render(*plain));
+}
+
+TEST(WindowsPaths, Utf8PathsBecomeTheWideFormTheSystemOpens) {
+  const std::string longTail(300, 'x');
+  const std::wstring wideTail(300, L'x');
+  const struct {
+    std::string utf8;
+    std::wstring wide;  // empty: refused
+  } cases[] = {
+      {"C:/Users/\xD0\x96/a.ostrel", L"C:\\Users\\\u0416\\a.ostrel"},
+      {"C:\\Users//x\\\\y", L"C:\\Users\\x\\y"},
+      {"//server/share/x", L"\\\\server\\share\\x"},
+      {"C:/" + longTail, L"\\\\?\\C:\\" + wideTail},
+      {"//server/share/" + longTail, L"\\\\?\\UNC\\server\\share\\" + wideTail},
+      {"C:/\xFF\xFE", L""},  // no UTF-8
+      {"", L""},
+  };
+  for (const auto& c : cases) {
+    std::wstring wide;
+    const bool ok = iplug::win32::WidePath(c.utf8.c_str(), wide);
+    EXPECT_EQ(ok, !c.wide.empty()) << c.utf8.substr(0, 40);
+    if (ok) {
+      EXPECT_EQ(wide, c.wide) << c.utf8.substr(0, 40);
+    }
+  }
+  const wchar_t system[] = L"\\\\?\\C:\\Users\\\u0416";
+  EXPECT_EQ(iplug::win32::Utf8Path(system, std::wcslen(system)), "C:/Users/\xD0\x96");
 }
 
 TEST(WindowsShell, OnlyWebLinksAndWholeFolderPathsGoToTheShell) {
