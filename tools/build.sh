@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# Configures and builds one tree: tools/build.sh release|asan
+# Configures and builds one tree: tools/build.sh release|asan|windows
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 kind="${1:-release}"
 case "$kind" in
   release) flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTREL_SANITIZE=OFF) ;;
   asan)    flags=(-DCMAKE_BUILD_TYPE=Debug -DOSTREL_SANITIZE=ON -DOSTREL_BUILD_BENCH=OFF) ;;
-  *) echo "usage: $0 release|asan" >&2; exit 2 ;;
+  windows)
+    # The editor's drawing libraries, cross-built once per version into build/windows-libs.
+    libs="$("$root/tools/windows/cross-libs.sh" | tail -1)"
+    flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTREL_SANITIZE=OFF
+           -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake"
+           -DOSTREL_WINDOWS_LIBS="$libs") ;;
+  *) echo "usage: $0 release|asan|windows" >&2; exit 2 ;;
 esac
 cmake -S "$root" -B "$root/build/$kind" -G Ninja -DOSTREL_WERROR=ON "${flags[@]}" >/dev/null
 cmake --build "$root/build/$kind" -j "$(nproc)"

@@ -9,6 +9,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/graphics/cairo_setup.h"
+
 namespace iplug::igraphics {
 namespace {
 
@@ -38,6 +40,7 @@ const cairo_user_data_key_t kFaceKey{};
 }  // namespace
 
 std::shared_ptr<FontFace> FontFace::Load(const std::string& path) {
+  EnsureCairoReady();
   std::lock_guard<std::mutex> guard(CacheLock());
   auto& cache = Cache();
   if (auto it = cache.find(path); it != cache.end()) return it->second;
