@@ -4,7 +4,9 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
+#ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
+#endif
 #include <cairo.h>
 #include <windows.h>
 #include <windowsx.h>
@@ -43,7 +45,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   if (self == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
   // The host's message loop is no place for an exception from the editor.
   try {
-    return static_cast<LRESULT>(self->HandleMessage(message, wParam, lParam));
+    return static_cast<LRESULT>(self->HandleMessage(hwnd, message, wParam, lParam));
   } catch (...) {
     return DefWindowProcW(hwnd, message, wParam, lParam);
   }
@@ -368,8 +370,9 @@ bool Win32Window::Key(unsigned message, unsigned long long wParam, long long lPa
   }
 }
 
-long long Win32Window::HandleMessage(unsigned message, unsigned long long wParam,
+long long Win32Window::HandleMessage(void* window, unsigned message, unsigned long long wParam,
                                      long long lParam) {
+  if (hwnd_ == nullptr) hwnd_ = window;
   HWND hwnd = static_cast<HWND>(hwnd_);
   switch (message) {
     case WM_PAINT:

@@ -39,8 +39,10 @@ class Win32Window : public IGraphicsPlatform {
   float ScreenScale() const override;
   void RequestHostResize(int pixelWidth, int pixelHeight) override;
 
-  // The window procedure's work; public for the procedure only.
-  long long HandleMessage(unsigned message, unsigned long long wParam, long long lParam);
+  // The window procedure's work; public for the procedure only. `window` is this object's
+  // window, handed over from its first message on (before CreateWindowExW returns).
+  long long HandleMessage(void* window, unsigned message, unsigned long long wParam,
+                          long long lParam);
 
  private:
   explicit Win32Window(IGraphics& graphics) : graphics_(graphics) {}

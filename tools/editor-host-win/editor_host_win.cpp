@@ -4,7 +4,9 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
+#ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
+#endif
 #include <cairo.h>
 #include <windows.h>
 
@@ -28,7 +30,9 @@ LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-constexpr DWORD kHostStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+// No frame: with no window manager (Xvfb) Wine shows none either, and the client area is the
+// whole window, where screenshots look for it.
+constexpr DWORD kHostStyle = WS_POPUP | WS_CLIPCHILDREN;
 
 }  // namespace
 

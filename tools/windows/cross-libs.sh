@@ -99,7 +99,8 @@ export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig"
 export PKG_CONFIG_PATH=
 export CPPFLAGS="-I$prefix/include -I$mingw_root/include"
 export LDFLAGS="-L$prefix/lib -L$mingw_root/lib"
-export CFLAGS="-O2"
+# No fortified string calls: they would need libssp, which the one-DLL module does not carry.
+export CFLAGS="-O2 -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=0"
 # zlib comes from libz-mingw-w64-dev; its .pc lives outside our prefix.
 mkdir -p "$prefix/lib/pkgconfig"
 cat >"$prefix/lib/pkgconfig/zlib.pc" <<EOF
