@@ -183,22 +183,24 @@ void Win32Window::Paint() {
     const int h = cairo_image_surface_get_height(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     const unsigned char* pixels = cairo_image_surface_get_data(surface);
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-    bmi.bmiHeader.biWidth = stride / 4;
-    bmi.bmiHeader.biHeight = -h;  // top-down, as cairo keeps its rows
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
     for (const RECT& r : rects) {
       const int x0 = std::clamp(static_cast<int>(r.left), 0, w);
       const int y0 = std::clamp(static_cast<int>(r.top), 0, h);
       const int x1 = std::clamp(static_cast<int>(r.right), 0, w);
       const int y1 = std::clamp(static_cast<int>(r.bottom), 0, h);
       if (x1 <= x0 || y1 <= y0) continue;
-      // Whole rows of the bitmap are passed; the source origin picks the rectangle.
-      SetDIBitsToDevice(dc, x0, y0, static_cast<DWORD>(x1 - x0), static_cast<DWORD>(y1 - y0), x0,
-                        y0, 0, static_cast<UINT>(h), pixels, &bmi, DIB_RGB_COLORS);
+      // The rectangle's rows as a bitmap of their own, drawn whole: where a source row lies in
+      // a top-down bitmap drawn in part is counted from its bottom, which is easy to get wrong.
+      BITMAPINFO bmi{};
+      bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
+      bmi.bmiHeader.biWidth = stride / 4;
+      bmi.bmiHeader.biHeight = -(y1 - y0);  // top-down, as cairo keeps its rows
+      bmi.bmiHeader.biPlanes = 1;
+      bmi.bmiHeader.biBitCount = 32;
+      bmi.bmiHeader.biCompression = BI_RGB;
+      SetDIBitsToDevice(dc, x0, y0, static_cast<DWORD>(x1 - x0), static_cast<DWORD>(y1 - y0), x0, 0,
+                        0, static_cast<UINT>(y1 - y0), pixels + static_cast<ptrdiff_t>(y0) * stride,
+                        &bmi, DIB_RGB_COLORS);
     }
   }
   EndPaint(hwnd, &ps);
