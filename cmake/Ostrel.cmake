@@ -14,6 +14,10 @@ if(OSTREL_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/Windows.cmake)
+endif()
+
 find_package(Threads REQUIRED)
 
 # ostrel_add_library(NAME [SOURCES file...] [EXCLUDE file...] [DEPS lib...])
@@ -44,17 +48,31 @@ endfunction()
 # ostrel_add_gtest(NAME SOURCES... [DEPS lib...] [LABELS label...])
 function(ostrel_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  # A program that needs the editor's libraries where they are not built: one skipped test says so.
+  foreach(dep IN LISTS ARG_DEPS)
+    if(NOT OSTREL_EDITOR AND NOT TARGET ${dep} AND dep MATCHES "^ostrel_")
+      add_test(NAME ${name}.not_built COMMAND ${CMAKE_COMMAND} -E echo
+               "skipped on ${CMAKE_SYSTEM_NAME}: ${name} needs ${dep}, which this build leaves out")
+      set_tests_properties(${name}.not_built PROPERTIES SKIP_REGULAR_EXPRESSION "skipped on")
+      return()
+    endif()
+  endforeach()
   find_package(GTest REQUIRED)
   include(GoogleTest)
   # Every test program gets a private profile folder instead of the real home.
   add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/private_profile.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  if(WIN32)
+    # The few POSIX calls the tests make, on the Windows C runtime.
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/windows_compat.cpp)
+    target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/windows_compat.h)
+  endif()
   if(NOT ARG_LABELS)
     set(ARG_LABELS ${name})
   endif()
   # A parameterised case is named by its suite's name generator, never by a dump of its value.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES DISCOVERY_TIMEOUT 120
     PROPERTIES LABELS "${ARG_LABELS}"
     ENVIRONMENT "OSTREL_BUILD_DIR=${PROJECT_BINARY_DIR}"
     ENVIRONMENT_MODIFICATION "OSTREL_SOURCE_DIR=set:${PROJECT_SOURCE_DIR}")

@@ -73,7 +73,9 @@ const char* GetDocumentsFolder() {
   std::string base = iplug::GetProfileFolder();
   if (base.empty()) base = "C:";
   documentsFolder = ProfileFolderPath(base, "/Documents/Quillworks Ostrel");
-  documentsFolderWritable = !documentsFolder.empty() && iplug::IsAbsolutePath(base.c_str());
+  // The whole path decides: on Windows "C:" alone is relative, "C:/Documents/..." is not.
+  documentsFolderWritable =
+      !documentsFolder.empty() && iplug::IsAbsolutePath(documentsFolder.c_str());
   if (documentsFolderWritable && !iplug::PathExistsUtf8(documentsFolder.c_str())) {
     const std::string sibling = ProfileFolderPath(base, "/Documents/Quillworks Tembrix");
     if (!sibling.empty() && iplug::PathExistsUtf8(sibling.c_str()))

@@ -27,14 +27,35 @@ bool HasPresetExtension(const std::string& name) {
   return true;
 }
 
-// A folder or file name a save may create.
+// A name Windows keeps for a device in every folder ("CON", "NUL", "COM1", ...), with any
+// extension and any case: a file of that name would reach the device instead.
+bool IsDeviceName(std::string_view name) {
+  std::string stem(name.substr(0, name.find('.')));
+  while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+  for (char& c : stem)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (std::string_view device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
+    if (stem == device) return true;
+  if (stem.size() < 4 || (stem.compare(0, 3, "COM") != 0 && stem.compare(0, 3, "LPT") != 0))
+    return false;
+  // COM1..COM9 and LPT1..LPT9, also with the superscript digits Windows counts among them.
+  const std::string_view number = std::string_view(stem).substr(3);
+  if (number.size() == 1) return number[0] >= '0' && number[0] <= '9';
+  return number == "\xC2\xB9" || number == "\xC2\xB2" || number == "\xC2\xB3";
+}
+
+// A folder or file name a save may create, the same on every system so that a preset folder
+// moves between them: no separator, no character Windows refuses in a name (":" would even name
+// a hidden stream of another file), no device name, no leading dot (a hidden file, or "..") and
+// no trailing dot or space (Windows drops them, so the file would not have the name asked for).
 bool IsPlainName(std::string_view name) {
-  if (name.empty() || name[0] == '.') return false;
+  if (name.empty() || name[0] == '.' || name.back() == '.' || name.back() == ' ') return false;
   for (const char c : name) {
     const unsigned char b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == 0x7F || b == '/') return false;
+    if (b < 0x20 || b == 0x7F) return false;
+    if (std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos) return false;
   }
-  return true;
+  return !IsDeviceName(name);
 }
 
 // "<presets folder>/User", empty when there is no usable documents folder.

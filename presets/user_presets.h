@@ -51,7 +51,9 @@ int FindUserPresetByName(const UserPresetStore& store, std::string_view name);
 // True when path may be written by a save: "<presets folder>/User/" then an optional folder
 // and "/", then a name and ".ostrel". The folder and the name are not empty, hold no "/" and no
 // control character (below 0x20, or 0x7F) and do not begin with "."; so a typed name never
-// reaches outside "User" or deeper than one folder, and never makes a hidden file.
+// reaches outside "User" or deeper than one folder, and never makes a hidden file. On every
+// system they also hold none of \ : * ? " < > |, do not end in "." or " " and are no Windows
+// device name (CON, PRN, AUX, NUL, COM1..9, LPT1..9, with or without an extension).
 bool IsUserPresetSavePath(std::string_view path);
 
 // Creates the documents folder, the presets folder and its "User" folder where missing;

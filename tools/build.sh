@@ -6,10 +6,11 @@ kind="${1:-release}"
 case "$kind" in
   release) flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTREL_SANITIZE=OFF) ;;
   asan)    flags=(-DCMAKE_BUILD_TYPE=Debug -DOSTREL_SANITIZE=ON -DOSTREL_BUILD_BENCH=OFF) ;;
+  # The Windows x64 module with its editor and their tests, cross-built by mingw-w64 (run under
+  # Wine); the editor's drawing libraries are cross-built once per version into build/windows-libs.
   windows)
-    # The editor's drawing libraries, cross-built once per version into build/windows-libs.
     libs="$("$root/tools/windows/cross-libs.sh" | tail -1)"
-    flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTREL_SANITIZE=OFF
+    flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo
            -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake"
            -DOSTREL_WINDOWS_LIBS="$libs") ;;
   *) echo "usage: $0 release|asan|windows" >&2; exit 2 ;;

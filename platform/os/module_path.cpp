@@ -1,20 +1,7 @@
-// Finds the module's own path through the dynamic loader.
+// The bundle's Resources folder from the module's path, the same on every system.
 #include "platform/os/module_path.h"
 
-#include <dlfcn.h>
-
 namespace iplug {
-
-namespace {
-void AnchorInThisModule() {}
-}  // namespace
-
-std::string ModuleBinaryPath() {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&AnchorInThisModule), &info) == 0 || info.dli_fname == nullptr)
-    return {};
-  return info.dli_fname;
-}
 
 std::string ModuleResourcesPath() {
   return BundleResourcesPathFor(ModuleBinaryPath());

@@ -18,7 +18,9 @@ void Hold(IRunLoop*& slot, IRunLoop* loop) {
 }  // namespace
 
 PeriodicTimer::PeriodicTimer(int intervalMs, std::function<void()> onTick)
-    : intervalMs_(intervalMs), onTick_(std::move(onTick)) {}
+    : intervalMs_(intervalMs), onTick_(std::move(onTick)) {
+  UpdateSystemTimer();
+}
 
 PeriodicTimer::~PeriodicTimer() {
   DetachAll();
@@ -41,6 +43,7 @@ void PeriodicTimer::DetachViewRunLoop(IRunLoop* loop) {
 }
 
 void PeriodicTimer::DetachAll() {
+  detached_ = true;
   Hold(viewLoop_, nullptr);
   Hold(hostLoop_, nullptr);
   Reattach();
@@ -48,7 +51,10 @@ void PeriodicTimer::DetachAll() {
 
 void PeriodicTimer::Reattach() {
   IRunLoop* wanted = viewLoop_ != nullptr ? viewLoop_ : hostLoop_;
-  if (wanted == active_) return;
+  if (wanted == active_) {
+    UpdateSystemTimer();
+    return;
+  }
   if (active_ != nullptr) {
     active_->unregisterTimer(this);
     active_->release();
@@ -59,6 +65,7 @@ void PeriodicTimer::Reattach() {
     wanted->addRef();
     active_ = wanted;
   }
+  UpdateSystemTimer();
 }
 
 tresult PeriodicTimer::queryInterface(const TUID iid, void** obj) {

@@ -23,7 +23,7 @@ class PeriodicTimer final : public Steinberg::Linux::ITimerHandler {
   void DetachViewRunLoop(Steinberg::Linux::IRunLoop* loop);
   // Unregisters and forgets both run loops.
   void DetachAll();
-  bool IsRunning() const { return active_ != nullptr; }
+  bool IsRunning() const { return active_ != nullptr || systemTimer_ != nullptr; }
   int IntervalMs() const { return intervalMs_; }
 
   // ITimerHandler. The host's GUI thread.
@@ -36,6 +36,9 @@ class PeriodicTimer final : public Steinberg::Linux::ITimerHandler {
 
  private:
   void Reattach();
+  // Where the system has a timer of its own and no run loop came (Windows hosts offer none),
+  // ticks on it from construction until DetachAll; elsewhere nothing.
+  void UpdateSystemTimer();
 
   int intervalMs_;
   std::function<void()> onTick_;
@@ -43,6 +46,8 @@ class PeriodicTimer final : public Steinberg::Linux::ITimerHandler {
   Steinberg::Linux::IRunLoop* hostLoop_ = nullptr;
   Steinberg::Linux::IRunLoop* viewLoop_ = nullptr;
   Steinberg::Linux::IRunLoop* active_ = nullptr;
+  bool detached_ = false;
+  void* systemTimer_ = nullptr;
 };
 
 }  // namespace iplug

@@ -6,8 +6,13 @@
 
 #include "platform/vst3/plugin_factory.h"
 
-// The module's exports keep default visibility; everything else is hidden.
+// The module's exports keep default visibility; everything else is hidden. On Windows the
+// module's definition file names its exports.
+#ifdef _WIN32
+#define OSTREL_EXPORT
+#else
 #define OSTREL_EXPORT __attribute__((visibility("default")))
+#endif
 
 extern "C" {
 OSTREL_EXPORT bool ModuleEntry(void* dlopenHandle);

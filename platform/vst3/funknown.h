@@ -22,6 +22,20 @@ using TChar = char16_t;
 using FIDString = const char*;
 using TUID = char[16];
 
+#ifdef _WIN32
+// Windows hosts speak COM: the failures are its HRESULT values.
+enum : tresult {
+  kNoInterface = static_cast<tresult>(0x80004002),
+  kResultOk = 0,
+  kResultTrue = 0,
+  kResultFalse = 1,
+  kInvalidArgument = static_cast<tresult>(0x80070057),
+  kNotImplemented = static_cast<tresult>(0x80004001),
+  kInternalError = static_cast<tresult>(0x80004005),
+  kNotInitialized = static_cast<tresult>(0x8000FFFF),
+  kOutOfMemory = static_cast<tresult>(0x8007000E),
+};
+#else
 enum : tresult {
   kNoInterface = -1,
   kResultOk = 0,
@@ -33,8 +47,11 @@ enum : tresult {
   kNotInitialized = 5,
   kOutOfMemory = 6,
 };
+#endif
 
 // An interface or class ID. On Linux each of the four 32-bit words is stored big-endian, in order.
+// On Windows the layout is COM's GUID: the first word little-endian, then the two 16-bit halves
+// of the second each little-endian, then the last eight bytes as written.
 struct FUID {
   char bytes[16];
 
@@ -44,6 +61,14 @@ struct FUID {
     for (int w = 0; w < 4; ++w)
       for (int b = 0; b < 4; ++b)
         id.bytes[w * 4 + b] = static_cast<char>((words[w] >> (24 - 8 * b)) & 0xFFu);
+#ifdef _WIN32
+    const FUID big = id;
+    for (int b = 0; b < 4; ++b) id.bytes[b] = big.bytes[3 - b];
+    id.bytes[4] = big.bytes[5];
+    id.bytes[5] = big.bytes[4];
+    id.bytes[6] = big.bytes[7];
+    id.bytes[7] = big.bytes[6];
+#endif
     return id;
   }
   // True when the 16 bytes at `other` are this ID. A null pointer matches nothing.

@@ -285,6 +285,12 @@ TEST(BrowserSave, HostileNames) {
         rig.Run("type " + h + "; click b0");
       OstrelBrowser& b = rig.Browser();
       const std::string status = b.statusText;
+      if (h == "con") {
+        // A Windows device name in every folder: refused on every system, nothing written.
+        EXPECT_EQ(status, kStatusCouldNotSave);
+        EXPECT_TRUE(fs::is_empty(rig.UserFolder()));
+        continue;
+      }
       if (status != kStatusSaved) {
         EXPECT_TRUE(status == kStatusNameItFirst || status == kStatusFolderNeedsName) << status;
         EXPECT_TRUE(fs::is_empty(rig.UserFolder()));

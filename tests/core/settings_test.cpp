@@ -4,8 +4,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +21,7 @@
 #include <string>
 
 #include "platform/os/files.h"
+#include "tests/support/temp_folder.h"
 
 namespace ostrel {
 namespace {
@@ -38,12 +44,14 @@ void RestoreEnv(const char* name, const std::optional<std::string>& value) {
 class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/ostrel-settings-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    profile_ = pattern;
+    // The system's own form goes to the environment; the tests compare with "/" separators,
+    // the form the plug-in builds its paths in.
+    const std::string made = test::MakeTempFolder("ostrel-settings");
+    ASSERT_FALSE(made.empty());
+    profile_ = test::Slashed(made);
     savedProfile_ = GetEnv("USERPROFILE");
     savedHome_ = GetEnv("HOME");
-    setenv("USERPROFILE", profile_.c_str(), 1);
+    setenv("USERPROFILE", made.c_str(), 1);
     setenv("HOME", profile_.c_str(), 1);
     ResetSettingsForTest();
   }
@@ -74,8 +82,8 @@ class SettingsTest : public ::testing::Test {
 };
 
 TEST_F(SettingsTest, FoldersUnderTheProfile) {
-  EXPECT_EQ(std::string(GetDocumentsFolder()), Documents().string());
-  EXPECT_EQ(std::string(GetPresetsFolder()), (Documents() / "Presets").string());
+  EXPECT_EQ(std::string(GetDocumentsFolder()), test::Slashed(Documents()));
+  EXPECT_EQ(std::string(GetPresetsFolder()), test::Slashed(Documents() / "Presets"));
   EXPECT_FALSE(fs::exists(Documents())) << "finding the folder must not create it";
   CreateDocumentsFolder();
   EXPECT_TRUE(fs::is_directory(Documents()));
@@ -88,12 +96,31 @@ TEST_F(SettingsTest, ProfileThenHome) {
     std::string expected;
     bool usable;
   };
+  const std::string native = fs::path(profile_).make_preferred().string();
+  const std::string nativeEndingInSeparator = native + "\\";
+#ifdef _WIN32
+  // Windows has no HOME to fall back on: the drive "C:" stands in for the profile, and a path
+  // on it is whole. A path only relative to a drive or to the current one is not.
   const Case cases[] = {
       {profile_.c_str(), profile_ + "/Documents/Quillworks Ostrel", true},
+      {native.c_str(), profile_ + "/Documents/Quillworks Ostrel", true},
+      {nativeEndingInSeparator.c_str(), profile_ + "//Documents/Quillworks Ostrel", true},
+      {nullptr, "C:/Documents/Quillworks Ostrel", true},
+      {"", "C:/Documents/Quillworks Ostrel", true},
+      {"relative\\dir", "relative/dir/Documents/Quillworks Ostrel", false},
+      {"C:relative", "C:relative/Documents/Quillworks Ostrel", false},
+      {"\\Users\\x", "/Users/x/Documents/Quillworks Ostrel", false},
+      {"\\\\server\\share\\x", "//server/share/x/Documents/Quillworks Ostrel", true},
+  };
+#else
+  const Case cases[] = {
+      {profile_.c_str(), profile_ + "/Documents/Quillworks Ostrel", true},
+      {native.c_str(), profile_ + "/Documents/Quillworks Ostrel", true},
       {nullptr, home + "/Documents/Quillworks Ostrel", true},
       {"", home + "/Documents/Quillworks Ostrel", true},
       {"relative/dir", "relative/dir/Documents/Quillworks Ostrel", false},
   };
+#endif
   for (const Case& c : cases) {
     ResetSettingsForTest();
     setenv("HOME", home.c_str(), 1);
@@ -198,6 +225,9 @@ TEST_F(SettingsTest, SiblingFolderStaysWhenBothExist) {
 // A relative profile folder would put files in the host's working directory: nothing is
 // created, written or moved, though the folder's text is still given.
 TEST_F(SettingsTest, RelativeProfileWritesNothing) {
+#ifdef _WIN32
+  GTEST_SKIP() << "on Windows \"C:/Documents\" is a whole path (see ProfileThenHome)";
+#endif
   const fs::path workingBefore = fs::current_path();
   fs::current_path(profile_);
   fs::create_directories("C:/Documents/Quillworks Tembrix");
@@ -221,17 +251,16 @@ TEST_F(SettingsTest, LongProfilesWriteOnlyInsideTheirFolderOrNowhere) {
   const size_t lengths[] = {600, 650, 660, 670,  671,  672,  675,  680,  689,
                             699, 700, 760, 1000, 1023, 1100, 2000, 3000, 4000};
   for (const size_t length : lengths) {
-    const fs::path root = fs::path(profile_) / "r";
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
-    std::string folder = root.string();
+    const std::string root = profile_ + "/r";
+    test::RemoveTree(root);
+    std::string folder = root;
     while (folder.size() < length) {
       const size_t part = std::min<size_t>(200, length - folder.size() - 1);
       folder += '/';  // appended, not "/" + string, which GCC 12 at -O3 misreads as an overlap
       folder.append(std::max<size_t>(part, 1), 'p');
     }
     ASSERT_EQ(folder.size(), length);
-    ASSERT_TRUE(fs::create_directories(folder));
+    ASSERT_TRUE(test::CreateFoldersAt(folder));
     setenv("USERPROFILE", folder.c_str(), 1);
     ResetSettingsForTest();
     UiScale = 1.5f;
@@ -249,8 +278,7 @@ TEST_F(SettingsTest, LongProfilesWriteOnlyInsideTheirFolderOrNowhere) {
     const std::string documents = folder + "/Documents";
     const std::string own = documents + "/Quillworks Ostrel";
     int created = 0;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
-      const std::string path = entry.path().string();
+    for (const std::string& path : test::TreeBelow(root)) {
       if (folder.rfind(path, 0) == 0 &&
           (path.size() == folder.size() || folder[path.size()] == '/'))
         continue;  // the profile's own chain
@@ -260,7 +288,7 @@ TEST_F(SettingsTest, LongProfilesWriteOnlyInsideTheirFolderOrNowhere) {
     }
     const bool fits = own.size() <= kMaxFolderPathBytes;
     EXPECT_EQ(DocumentsFolderUsable(), fits) << length;
-    EXPECT_EQ(fs::exists(own + "/ui.cfg"), fits) << length;
+    EXPECT_EQ(test::ExistsAt(own + "/ui.cfg"), fits) << length;
     if (!fits) {
       EXPECT_EQ(created, 0) << length;
       EXPECT_STREQ(GetDocumentsFolder(), "") << length;
@@ -270,7 +298,7 @@ TEST_F(SettingsTest, LongProfilesWriteOnlyInsideTheirFolderOrNowhere) {
 }
 
 TEST_F(SettingsTest, DocumentPathsStayInsideTheFolder) {
-  const std::string own = Documents().string();
+  const std::string own = test::Slashed(Documents());
   struct Case {
     std::string relative;
     PathKind kind;
@@ -305,6 +333,16 @@ TEST_F(SettingsTest, DocumentPathsStayInsideTheFolder) {
 // 0 when `call` returns, -1 when it hung.
 template <typename Call>
 int RunInChild(Call call) {
+#ifdef _WIN32
+  // No fork: the call runs here (no open on Windows waits for a writer or a reader) and ends
+  // through EndChild, a throw caught here.
+  try {
+    call();
+  } catch (int code) {
+    return code;
+  }
+  return 0;
+#else
   const pid_t child = fork();
   if (child == 0) {
     alarm(5);
@@ -314,7 +352,19 @@ int RunInChild(Call call) {
   int status = 0;
   if (child < 0 || waitpid(child, &status, 0) != child) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
 }
+
+#ifdef _WIN32
+// The child's end, as RunInChild sees it on either system.
+[[noreturn]] void EndChild(int code) {
+  throw code;
+}
+#else
+[[noreturn]] void EndChild(int code) {
+  _exit(code);
+}
+#endif
 
 // Something that is not a file where "ui.cfg" belongs reads as absent and is never written:
 // a FIFO without a writer (a blocking open would wait for ever), a FIFO with a reader (a
@@ -326,29 +376,38 @@ TEST_F(SettingsTest, UiConfigThatIsNoFileReadsAsAbsentAndIsNeverWritten) {
     std::function<void()> make;
     bool fifo;
   } cases[] = {
+#ifdef _WIN32
+      // Windows has no FIFOs in folders, and a link to a device needs rights a user lacks.
+      {"folder", [&] { fs::create_directory(config); }, false},
+#else
       {"FIFO", [&] { ASSERT_EQ(mkfifo(config.c_str(), 0600), 0); }, true},
       {"folder", [&] { fs::create_directory(config); }, false},
       {"device", [&] { fs::create_symlink("/dev/zero", config); }, false},
+#endif
   };
   for (const auto& c : cases) {
     ResetSettingsForTest();
     fs::create_directories(Documents());
     c.make();
     // A reader keeps the FIFO open, so a writer that waited would get through.
+#ifndef _WIN32
     const int reader = c.fifo ? open(config.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+#endif
     EXPECT_EQ(RunInChild([] {
                 LoadUiConfig();
-                if (ThemeSetting != 0 || UiScale != 1.0f) _exit(3);
+                if (ThemeSetting != 0 || UiScale != 1.0f) EndChild(3);
                 ThemeSetting = 1;
                 SaveUiConfig();
               }),
               0)
         << c.what;
+#ifndef _WIN32
     if (reader >= 0) {
       char byte = 0;
       EXPECT_LE(read(reader, &byte, 1), 0) << c.what << " was written";
       close(reader);
     }
+#endif
     std::error_code ignored;
     fs::remove_all(config, ignored);
   }
@@ -360,18 +419,37 @@ TEST_F(SettingsTest, UiConfigThatIsNoFileReadsAsAbsentAndIsNeverWritten) {
 }
 
 TEST(Files, OnlyRegularFilesOpen) {
-  char pattern[] = "/tmp/ostrel-files-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string folder = pattern;
+  const std::string pattern = test::MakeTempFolder("ostrel-files");
+  ASSERT_FALSE(pattern.empty());
+  const std::string folder = test::Slashed(pattern);
   const std::string fifo = folder + "/fifo", file = folder + "/file", link = folder + "/link";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   std::ofstream(file) << "text";
-  fs::create_symlink(file, link);
   struct Case {
     std::string path;
     const char* mode;
     bool opens;
   };
+#ifdef _WIN32
+  // Windows: the reserved device names in any folder, a named pipe, a folder.
+  const Case cases[] = {
+      {folder + "/NUL", "wb", false},
+      {folder + "/nul.ostrel", "wb", false},
+      {folder + "/CON", "rb", false},
+      {folder + "/COM1", "wb", false},
+      {"//./pipe/ostrel-none", "wb", false},
+      {folder, "rb", false},
+      {folder, "wb", false},
+      {file, "rb", true},
+      {file, "ab", true},
+      {file, "r+b", true},
+      {file, "wx", false},
+      {folder + "/new", "wxb", true},
+      {folder + "/made", "wb", true},
+      {file, "qb", false},
+  };
+#else
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_symlink(file, link);
   const Case cases[] = {
       {fifo, "rb", false},
       {fifo, "wb", false},
@@ -390,12 +468,13 @@ TEST(Files, OnlyRegularFilesOpen) {
       {folder + "/made", "wb", true},
       {file, "qb", false},
   };
+#endif
   for (const Case& c : cases) {
     const int code = RunInChild([&] {
       std::FILE* f = iplug::OpenFileUtf8(c.path.c_str(), c.mode);
       const bool opened = f != nullptr;
       if (f != nullptr) std::fclose(f);
-      _exit(opened ? 0 : 4);
+      EndChild(opened ? 0 : 4);
     });
     EXPECT_EQ(code, c.opens ? 0 : 4) << c.path << " " << c.mode << (code < 0 ? " hung" : "");
   }
@@ -409,19 +488,26 @@ TEST(Files, OnlyRegularFilesOpen) {
 }
 
 TEST(Files, OpenByUtf8PathAndStat) {
-  char pattern[] = "/tmp/ostrel-files-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string path = std::string(pattern) + "/Пресет ü.txt";
+  const std::string pattern = test::MakeTempFolder("ostrel-files");
+  ASSERT_FALSE(pattern.empty());
+  const std::string path = pattern + "/Пресет ü.txt";
   std::FILE* file = iplug::OpenFileUtf8(path.c_str(), "wb");
   ASSERT_NE(file, nullptr);
+#ifdef _WIN32
+  DWORD handleFlags = 0;
+  ASSERT_TRUE(GetHandleInformation(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))),
+                                   &handleFlags));
+  EXPECT_EQ(handleFlags & HANDLE_FLAG_INHERIT, 0u) << "a host's child would inherit it";
+#else
   EXPECT_TRUE(fcntl(fileno(file), F_GETFD) & FD_CLOEXEC) << "a host's child would inherit it";
+#endif
   std::fputs("12345", file);
   std::fclose(file);
   iplug::FileStat stat;
   ASSERT_TRUE(iplug::StatFileUtf8(path.c_str(), stat));
   EXPECT_FALSE(stat.isFolder);
   EXPECT_EQ(stat.sizeBytes, 5);
-  ASSERT_TRUE(iplug::StatFileUtf8(pattern, stat));
+  ASSERT_TRUE(iplug::StatFileUtf8(pattern.c_str(), stat));
   EXPECT_TRUE(stat.isFolder);
   file = iplug::OpenUtf8PathFile(path.c_str(), "rb");
   ASSERT_NE(file, nullptr);
@@ -438,12 +524,12 @@ TEST(Files, OpenByUtf8PathAndStat) {
 // The documents' opening takes paths of up to 1023 UTF-16 code units: counted neither in bytes
 // nor in code points.
 TEST(Files, DocumentPathsUpTo1023Utf16Units) {
-  char pattern[] = "/tmp/ostrel-files-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  std::string folder = pattern;
+  const std::string pattern = test::MakeTempFolder("ostrel-files");
+  ASSERT_FALSE(pattern.empty());
+  std::string folder = test::Slashed(pattern);
   for (int i = 0; i < 4; ++i) {
     folder += "/" + std::string(200, 'a');
-    ASSERT_TRUE(fs::create_directory(folder));
+    ASSERT_TRUE(test::CreateFoldersAt(folder));
   }
   const size_t nameUnits = 1023 - folder.size() - 1;  // names of a path of exactly 1023 units
   struct Case {
@@ -463,10 +549,9 @@ TEST(Files, DocumentPathsUpTo1023Utf16Units) {
     std::FILE* file = iplug::OpenFileUtf8(path.c_str(), "wb");
     EXPECT_EQ(file != nullptr, c.opens) << path.size() << " bytes";
     if (file != nullptr) std::fclose(file);
-    EXPECT_EQ(fs::exists(path), c.opens);
+    EXPECT_EQ(test::ExistsAt(path), c.opens);
   }
-  std::error_code ignored;
-  fs::remove_all(pattern, ignored);
+  test::RemoveTree(pattern);
 }
 
 }  // namespace

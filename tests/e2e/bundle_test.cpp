@@ -300,10 +300,19 @@ TEST(Bundle, InterfacesAndHostObjectsAreReferenceCountedToTheEnd) {
 TEST(Bundle, FactoryOutlivesModuleExitWhileTheHostHoldsIt) {
   auto module = ostrel::test::LoadBuiltBundle();
   ASSERT_TRUE(module);
+#ifdef _WIN32
+  // A Windows host's entry and exit: InitDll and ExitDll, which take nothing.
+  auto init = reinterpret_cast<bool (*)()>(module->Symbol("InitDll"));
+  auto exit = reinterpret_cast<bool (*)()>(module->Symbol("ExitDll"));
+  auto entry = [init](void*) { return init(); };
+  const bool found = init != nullptr;
+#else
   auto entry = reinterpret_cast<bool (*)(void*)>(module->Symbol("ModuleEntry"));
   auto exit = reinterpret_cast<bool (*)()>(module->Symbol("ModuleExit"));
+  const bool found = entry != nullptr;
+#endif
   auto get = reinterpret_cast<IPluginFactory* (*)()>(module->Symbol("GetPluginFactory"));
-  ASSERT_TRUE(entry && exit && get);
+  ASSERT_TRUE(found && exit && get);
 
   // Entered twice: the first exit keeps the module's factory.
   ASSERT_TRUE(entry(nullptr));

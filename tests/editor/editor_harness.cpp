@@ -2,10 +2,11 @@
 #include "tests/editor/editor_harness.h"
 
 #include <cairo.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/plug/iparam.h"
 
@@ -167,9 +168,9 @@ std::string TestOutputFolder() {
   const char* build = std::getenv("OSTREL_BUILD_DIR");
   std::string folder =
       build != nullptr ? std::string(build) + "/test-output" : "/tmp/ostrel-test-output";
-  mkdir(folder.c_str(), 0755);
   folder += "/editor";
-  mkdir(folder.c_str(), 0755);
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
   return folder;
 }
 

@@ -247,6 +247,26 @@ TEST_F(EditorMessages, SavesOnlyInsideTheUserFolder) {
       {"../x.ostrel", false},
       {"x.ostrel", false},
       {"/tmp/x.ostrel", false},
+      // Names Windows refuses or takes for something else, refused on every system.
+      {user_ + "/CON.ostrel", false},
+      {user_ + "/nul.ostrel", false},
+      {user_ + "/Com1.ostrel", false},
+      {user_ + "/LPT9.ostrel", false},
+      {user_ + "/con.backup.ostrel", false},
+      {user_ + "/Bass/aux.ostrel", false},
+      {user_ + "/a:b.ostrel", false},
+      {user_ + "/a\\b.ostrel", false},
+      {user_ + "/a?.ostrel", false},
+      {user_ + "/a*b.ostrel", false},
+      {user_ + "/a\"b.ostrel", false},
+      {user_ + "/a<b>.ostrel", false},
+      {user_ + "/a|b.ostrel", false},
+      {user_ + "/dot..ostrel", false},
+      {user_ + "/space .ostrel", false},
+      {user_ + "/Bass./x.ostrel", false},
+      {user_ + "/Console.ostrel", true},
+      {user_ + "/COM10.ostrel", true},
+      {user_ + "/\xD0\x9F\xD1\x80\xD0\xB5\xD1\x81\xD0\xB5\xD1\x82.ostrel", true},
   };
   for (const Case& c : cases) {
     field_->results.clear();

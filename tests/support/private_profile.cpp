@@ -5,16 +5,15 @@
 #include <string>
 #include <system_error>
 
+#include "tests/support/temp_folder.h"
+
 namespace {
 
 class PrivateProfile {
  public:
   PrivateProfile() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/ostrel-test-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) return;
-    folder_ = pattern;
+    folder_ = ostrel::test::MakeTempFolder("ostrel-test");
+    if (folder_.empty()) return;
     // The profile folder wins over HOME; tests that need another one set their own.
     setenv("USERPROFILE", folder_.c_str(), 1);
   }

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/settings.h"
+#include "tests/support/temp_folder.h"
 
 namespace ostrel::test {
 
@@ -16,8 +17,7 @@ class ScratchProfile {
   ScratchProfile() {
     const char* saved = std::getenv("USERPROFILE");
     saved_ = saved != nullptr ? saved : "";
-    char pattern[] = "/tmp/ostrel-profile-XXXXXX";
-    if (mkdtemp(pattern) != nullptr) folder_ = pattern;
+    folder_ = MakeTempFolder("ostrel-profile");
     setenv("USERPROFILE", folder_.c_str(), 1);
     ResetSettingsForTest();
   }

@@ -326,8 +326,8 @@ TEST_F(EditorInWine, KnobTurnUndoAndRedoThroughTheWindow) {
   EXPECT_NEAR(Param(kCutoff), turned, 1e-9);
 }
 
-// One wheel notch over a knob moves it; with Ctrl held the step is finer.
-TEST_F(EditorInWine, WheelTurnsAKnobAndCtrlMakesTheStepFiner) {
+// One wheel notch over a knob moves it; with Shift held the step is finer.
+TEST_F(EditorInWine, WheelTurnsAKnobAndShiftMakesTheStepFiner) {
   constexpr int kCutoff = 25;
   int x = 0, y = 0;
   ASSERT_TRUE(ControlCentre(kCutoff, x, y));
@@ -336,13 +336,12 @@ TEST_F(EditorInWine, WheelTurnsAKnobAndCtrlMakesTheStepFiner) {
   const double start = Param(kCutoff);
   Send({MouseInput(MOUSEEVENTF_WHEEL, WHEEL_DELTA)}, 0.1);
   const double coarse = Param(kCutoff) - start;
-  Send({KeyInput(VK_CONTROL, false), MouseInput(MOUSEEVENTF_WHEEL, WHEEL_DELTA),
-        KeyInput(VK_CONTROL, true)},
+  Send({KeyInput(VK_SHIFT, false), MouseInput(MOUSEEVENTF_WHEEL, WHEEL_DELTA),
+        KeyInput(VK_SHIFT, true)},
        0.1);
   const double fine = Param(kCutoff) - start - coarse;
-  EXPECT_GT(coarse, 0.0);
-  EXPECT_GT(fine, 0.0);
-  EXPECT_LT(fine, coarse / 2.0);
+  EXPECT_NEAR(coarse, 0.01, 1e-6);
+  EXPECT_NEAR(fine, 0.002, 1e-6);
 }
 
 // B switches the power, as on every platform, both through the child window's keys and through
@@ -462,12 +461,17 @@ TEST_F(EditorInWine, HundredOpenCloseCyclesWhileAudioRunsThenTheModuleGoesWithIt
     }
   });
   std::string error;
+  // One host window for all of them, as a host that keeps its frame does.
+  auto frame = ostrel::host::HostWindow::Create(1488, 680, error);
+  ASSERT_TRUE(frame) << error;
   for (int i = 0; i < 100; ++i) {
-    auto s = EditorSession::Open(*instance_, error);
+    auto s = EditorSession::Open(*instance_, error, 0.f, frame.get());
     ASSERT_TRUE(s) << "cycle " << i << ": " << error;
     Steinberg::ViewRect given;
     s->HostResize(700 + 37 * i, 333 + 29 * (i % 17), &given);
     PumpMessages(0.01);
+    s.reset();
+    ASSERT_EQ(frame->Child(), nullptr) << "cycle " << i << " left its window behind";
   }
   stop.store(true);
   audio.join();

@@ -140,7 +140,7 @@ bool HostWindow::Grab(std::vector<uint32_t>& argb, int& width, int& height) cons
 }
 
 std::unique_ptr<EditorSession> EditorSession::Open(HostInstance& instance, std::string& error,
-                                                   float scale) {
+                                                   float scale, HostWindow* into) {
   Steinberg::Vst::IEditController* controller = instance.Controller();
   if (controller == nullptr) {
     error = "the plug-in has no edit controller";
@@ -168,18 +168,24 @@ std::unique_ptr<EditorSession> EditorSession::Open(HostInstance& instance, std::
   }
   Steinberg::ViewRect size;
   view->getSize(&size);
-  s->window_ =
-      HostWindow::Create(std::max(1, size.getWidth()), std::max(1, size.getHeight()), error);
-  if (!s->window_) return nullptr;
+  if (into != nullptr) {
+    into->Resize(std::max(1, size.getWidth()), std::max(1, size.getHeight()));
+    s->windowIn_ = into;
+  } else {
+    s->window_ =
+        HostWindow::Create(std::max(1, size.getWidth()), std::max(1, size.getHeight()), error);
+    if (!s->window_) return nullptr;
+    s->windowIn_ = s->window_.get();
+  }
   view->setFrame(s.get());
-  if (view->attached(s->window_->Handle(), Steinberg::kPlatformTypeHWND) !=
+  if (view->attached(s->windowIn_->Handle(), Steinberg::kPlatformTypeHWND) !=
       Steinberg::kResultTrue) {
     error = "attached() failed";
     return nullptr;
   }
   s->attached_ = true;
   if (view->getSize(&size) == Steinberg::kResultTrue && size.getWidth() > 0) {
-    s->window_->Resize(size.getWidth(), size.getHeight());
+    s->windowIn_->Resize(size.getWidth(), size.getHeight());
     if (view->canResize() == Steinberg::kResultTrue) view->onSize(&size);
   }
   return s;
@@ -204,7 +210,7 @@ bool EditorSession::HostResize(int width, int height, Steinberg::ViewRect* given
   r.right = width;
   r.bottom = height;
   if (view_->checkSizeConstraint(&r) != Steinberg::kResultTrue) return false;
-  window_->Resize(r.getWidth(), r.getHeight());
+  windowIn_->Resize(r.getWidth(), r.getHeight());
   const bool ok = view_->onSize(&r) == Steinberg::kResultTrue;
   if (given != nullptr) *given = r;
   return ok;
@@ -223,7 +229,7 @@ tresult EditorSession::queryInterface(const Steinberg::TUID iid, void** obj) {
 tresult EditorSession::resizeView(Steinberg::IPlugView* view, Steinberg::ViewRect* newSize) {
   if (view == nullptr || newSize == nullptr || view != view_) return Steinberg::kInvalidArgument;
   requests_.push_back(*newSize);
-  window_->Resize(newSize->getWidth(), newSize->getHeight());
+  windowIn_->Resize(newSize->getWidth(), newSize->getHeight());
   view_->onSize(newSize);
   return kResultOk;
 }

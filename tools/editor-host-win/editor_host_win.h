@@ -45,9 +45,11 @@ class HostWindow {
 class EditorSession final : public Steinberg::IPlugFrame {
  public:
   // Creates the view, checks "HWND", gives the content scale when `scale` > 0, sets the frame,
-  // attaches and sizes the window.
+  // attaches and sizes the window: a new one, or `into` (borrowed, kept after the session) as a
+  // host that keeps its frame window does. Under Wine without a window manager a top-level
+  // window takes two seconds to go, so tests that open many editors keep one.
   static std::unique_ptr<EditorSession> Open(HostInstance& instance, std::string& error,
-                                             float scale = 0.f);
+                                             float scale = 0.f, HostWindow* into = nullptr);
   ~EditorSession();
   EditorSession(const EditorSession&) = delete;
   EditorSession& operator=(const EditorSession&) = delete;
@@ -58,7 +60,7 @@ class EditorSession final : public Steinberg::IPlugFrame {
   Steinberg::tresult resizeView(Steinberg::IPlugView* view, Steinberg::ViewRect* newSize) override;
 
   Steinberg::IPlugView* View() const { return view_; }
-  HostWindow& Window() { return *window_; }
+  HostWindow& Window() { return *windowIn_; }
   const std::vector<Steinberg::ViewRect>& ResizeRequests() const { return requests_; }
   // The host resizing its window: checkSizeConstraint, then onSize with what the view allowed.
   bool HostResize(int width, int height, Steinberg::ViewRect* given = nullptr);
@@ -68,7 +70,8 @@ class EditorSession final : public Steinberg::IPlugFrame {
  private:
   EditorSession() = default;
   Steinberg::IPlugView* view_ = nullptr;
-  std::unique_ptr<HostWindow> window_;
+  std::unique_ptr<HostWindow> window_;  // owned, when the session made it
+  HostWindow* windowIn_ = nullptr;      // the one in use
   std::vector<Steinberg::ViewRect> requests_;
   bool attached_ = false;
 };

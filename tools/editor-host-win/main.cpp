@@ -196,8 +196,17 @@ int main(int argc, char** argv) {
       std::printf("param %u: %.6f\n", static_cast<unsigned>(id),
                   instance->Controller()->getParamNormalized(id));
     } else if (a == "--close") {
+      // The view's removal, then the host's window (which a host may keep).
+      const auto ms = [](auto from) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from)
+            .count();
+      };
+      const auto t0 = std::chrono::steady_clock::now();
+      session->Close();
+      const double removed = ms(t0);
+      const auto t1 = std::chrono::steady_clock::now();
       session.reset();
-      std::printf("editor closed\n");
+      std::printf("editor closed in %.1f ms, host window gone in %.1f ms\n", removed, ms(t1));
     } else if (a == "--reopen") {
       session.reset();
       session = openEditor();

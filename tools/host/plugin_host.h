@@ -10,11 +10,13 @@
 
 namespace ostrel::host {
 
-// One loaded module: dlopen, ModuleEntry, the factory; the destructor releases the factory,
-// calls ModuleExit and unloads. Instances must be gone first.
+// One loaded module: dlopen and ModuleEntry (LoadLibraryW and InitDll on Windows), the factory;
+// the destructor releases the factory, calls ModuleExit (ExitDll) and unloads. Instances must be
+// gone first.
 class HostModule {
  public:
-  // `bundle` is the .vst3 folder; the .so is Contents/x86_64-linux/<bundle base name>.so.
+  // `bundle` is the .vst3 folder; the .so is Contents/x86_64-linux/<bundle base name>.so, the
+  // DLL Contents/x86_64-win/<bundle base name>.vst3.
   static std::unique_ptr<HostModule> Load(const std::string& bundle, std::string& error);
   ~HostModule();
   HostModule(const HostModule&) = delete;

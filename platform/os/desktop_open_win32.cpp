@@ -1,0 +1,100 @@
+// Opening links and folders on Windows: the shell opens them, never through a command line.
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+#include "platform/os/desktop_open.h"
+#include "platform/os/user_folder.h"
+#include "platform/os/wide_path_win32.h"
+
+namespace iplug {
+namespace {
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+// The shell answers a number above 32 when it started something.
+bool ShellOpen(const std::wstring& target) {
+  const HINSTANCE result =
+      ShellExecuteW(nullptr, L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  return reinterpret_cast<INT_PTR>(result) > 32;
+}
+
+}  // namespace
+
+bool IsOpenableWebLink(std::string_view address) {
+  for (char c : address)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+  for (std::string_view scheme :
+       {std::string_view("https://"), std::string_view("http://"), std::string_view("mailto:")}) {
+    if (StartsWithNoCase(address, scheme)) return address.size() > scheme.size();
+  }
+  return false;
+}
+
+bool IsOpenableFolder(const std::string& path) {
+  if (path.find('\0') != std::string::npos || !IsAbsolutePath(path.c_str())) return false;
+  std::wstring wide;
+  if (!win32::WidePath(path.c_str(), wide)) return false;
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// The shell itself is the opener on Windows: there is no program to find.
+std::string FindDesktopOpener() {
+  return {};
+}
+
+bool SpawnDetached(const std::string& program, const std::string& argument) {
+  std::wstring wideProgram, wideArgument;
+  if (!IsAbsolutePath(program.c_str()) || !win32::WideText(program.c_str(), wideProgram) ||
+      !win32::WideText(argument.c_str(), wideArgument))
+    return false;
+  // The argument is quoted as the C runtime of the child splits it: backslashes before a quote
+  // are doubled and the quote escaped, so it arrives as one argument, unchanged.
+  std::wstring line = L"\"" + wideProgram + L"\" \"";
+  size_t slashes = 0;
+  for (wchar_t c : wideArgument) {
+    if (c == L'\\') {
+      ++slashes;
+      continue;
+    }
+    if (c == L'"') slashes = slashes * 2 + 1;
+    line.append(slashes, L'\\');
+    slashes = 0;
+    line.push_back(c);
+  }
+  line.append(slashes * 2, L'\\');
+  line.push_back(L'"');
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(wideProgram.c_str(), line.data(), nullptr, nullptr, FALSE,
+                      DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &startup,
+                      &process))
+    return false;
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
+}
+
+bool OpenWebLink(std::string_view address) {
+  if (!IsOpenableWebLink(address)) return false;
+  std::wstring wide;
+  return win32::WideText(std::string(address).c_str(), wide) && ShellOpen(wide);
+}
+
+bool ShowInFileExplorer(const std::string& folder) {
+  if (!IsOpenableFolder(folder)) return false;
+  std::wstring wide;
+  return win32::WidePath(folder.c_str(), wide) && ShellOpen(wide);
+}
+
+}  // namespace iplug
