@@ -44,13 +44,14 @@ std::filesystem::path DocumentsFolder() {
          "Quillworks Ostrel";
 }
 
-// The editor's settings file before the module reads it: theme 0 light / 1 dark, scale in %.
-void WriteSettings(bool dark, int scalePercent) {
+// The editor's settings file before the module reads it: theme 0 light / 1 dark, lettering,
+// scale in %.
+void WriteSettings(bool dark, int scalePercent, bool latin = false) {
   std::error_code ignored;
   std::filesystem::create_directories(DocumentsFolder(), ignored);
   std::ofstream(DocumentsFolder() / ".onboarded") << "1";
   std::ofstream(DocumentsFolder() / "ui.cfg")
-      << "0 " << (dark ? 1 : 0) << " 0 " << scalePercent << " 1\n";
+      << "0 " << (dark ? 1 : 0) << " " << (latin ? 1 : 0) << " " << scalePercent << " 1\n";
 }
 
 std::string OutputFolder() {
@@ -128,8 +129,8 @@ bool ControlCentre(int param, int& x, int& y) {
 class EditorInWine : public ::testing::Test {
  protected:
   // Opens the bundle's editor with these settings; false (the test failed) when it cannot.
-  bool Open(bool dark = false, int scalePercent = 100) {
-    WriteSettings(dark, scalePercent);
+  bool Open(bool dark = false, int scalePercent = 100, bool latin = false) {
+    WriteSettings(dark, scalePercent, latin);
     module_ = LoadBuiltBundle();
     if (!module_) return false;
     instance_ = NewBundleInstance(*module_);
@@ -214,6 +215,7 @@ struct Look {
   const char* what;
   bool dark;
   int scalePercent;
+  bool latin;
 };
 
 class EditorLooks : public EditorInWine, public ::testing::WithParamInterface<Look> {};
@@ -223,36 +225,89 @@ class EditorLooks : public EditorInWine, public ::testing::WithParamInterface<Lo
 // bytes unchanged. The screenshots are kept for people to look at.
 TEST_P(EditorLooks, WindowShowsWhatTheOffscreenEditorDraws) {
   const Look& look = GetParam();
-  ASSERT_TRUE(Open(look.dark, look.scalePercent));
+  ASSERT_TRUE(Open(look.dark, look.scalePercent, look.latin));
   const RECT child = ChildRect();
   EXPECT_EQ(child.right, std::lround(1488 * look.scalePercent / 100.0));
   EXPECT_EQ(child.bottom, std::lround(680 * look.scalePercent / 100.0));
   std::vector<uint32_t> shot;
   int w = 0, h = 0;
   ASSERT_TRUE(Grab(shot, w, h));
-  ostrel::host::WritePngArgb(OutputFolder() + "/editor-" + (look.dark ? "dark" : "light") + "-" +
-                                 std::to_string(look.scalePercent) + ".png",
-                             shot, w, h);
-  PanelEditor offscreen(PanelLook{look.scalePercent / 100.f, look.dark, false});
+  const PanelLook panel{look.scalePercent / 100.f, look.dark, look.latin};
+  ostrel::host::WritePngArgb(OutputFolder() + "/window-" + PanelPngName(panel), shot, w, h);
+  PanelEditor offscreen(panel);
   offscreen.H().Frames(1);
   cairo_surface_t* s = offscreen.G().TargetSurface();
   ASSERT_EQ(w, cairo_image_surface_get_width(s));
   ASSERT_EQ(h, cairo_image_surface_get_height(s));
   const PictureDifference d = Compare(shot, w, h, s);
   EXPECT_EQ(d.differing, 0) << "largest channel difference " << d.largest;
+
+  // And the committed Linux reference of this look, with the reference tests' own allowance:
+  // cairo, pixman and FreeType are the same versions and draw the same bytes on both systems
+  // (the off-screen renders of both builds are byte-identical), so what differs here is only
+  // what differs on Linux too, antialiasing that moved by a step since the reference was made.
+  const char* source = std::getenv("OSTREL_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  cairo_surface_t* ref = cairo_image_surface_create_from_png(
+      (std::string(source) + "/tests/editor/reference/" + PanelPngName(panel)).c_str());
+  ASSERT_EQ(cairo_surface_status(ref), CAIRO_STATUS_SUCCESS);
+  int off = 0;
+  cairo_surface_flush(ref);
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(ref) +
+                                                        y * cairo_image_surface_get_stride(ref));
+    for (int x = 0; x < w; ++x) {
+      const uint32_t a = row[x];
+      const uint32_t b =
+          shot[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+      for (int shift : {0, 8, 16}) {
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                     static_cast<int>((b >> shift) & 0xFF)) > 24) {
+          ++off;
+          break;
+        }
+      }
+    }
+  }
+  cairo_surface_destroy(ref);
+  EXPECT_LE(off, w * h / 1000) << off << " pixels differ from the reference";
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, EditorLooks,
-                         ::testing::Values(Look{"light 100", false, 100},
-                                           Look{"dark 100", true, 100},
-                                           Look{"light 200", false, 200},
-                                           Look{"dark 200", true, 200}),
+                         // The looks of the committed references.
+                         ::testing::Values(Look{"light 100", false, 100, false},
+                                           Look{"dark 100", true, 100, true},
+                                           Look{"light 200", false, 200, false},
+                                           Look{"dark 200", true, 200, true}),
                          [](const auto& info) {
                            std::string name;
                            for (const char* c = info.param.what; *c != 0; ++c)
                              if (*c != ' ') name += *c;
                            return name;
                          });
+
+// The rear panel opens from its button in the head strip: the window then shows what the
+// off-screen editor shows after the same click, and no longer the front.
+TEST_F(EditorInWine, TheRearPanelOpensAndShowsWhatTheOffscreenEditorShows) {
+  ASSERT_TRUE(Open());
+  std::vector<uint32_t> front, rear;
+  int w = 0, h = 0;
+  ASSERT_TRUE(Grab(front, w, h));
+  Click(1169, 29);       // REAR PANEL
+  PointerTo(1700, 900);  // away, so no tooltip of the button shows
+  PumpMessages(0.3);
+  ASSERT_TRUE(Grab(rear, w, h));
+  ostrel::host::WritePngArgb(OutputFolder() + "/window-rear-panel.png", rear, w, h);
+  int changed = 0;
+  for (size_t i = 0; i < front.size(); ++i) changed += front[i] != rear[i] ? 1 : 0;
+  EXPECT_GT(changed, w * h / 10) << "the panel's face changed";
+  PanelEditor offscreen;
+  offscreen.H().Click(1169, 29);
+  offscreen.G().OnMouseOut();
+  offscreen.H().Frames(20);
+  const PictureDifference d = Compare(rear, w, h, offscreen.G().TargetSurface());
+  EXPECT_LT(d.differing, w * h / 1000) << "largest channel difference " << d.largest;
+}
 
 TEST_F(EditorInWine, ViewTakesOnlyHwndAndMakesOneChildWindow) {
   ASSERT_TRUE(Open());

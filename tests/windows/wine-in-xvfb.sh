@@ -4,7 +4,8 @@
 # prefix's Wine server and the X server afterwards, so the next test's desktop starts clean.
 # Programs that share the prefix take turns (a lock beside it).
 #   tests/windows/wine-in-xvfb.sh WINE-RUN PROGRAM.exe [ARGS...]
-# WINE-RUN is the build's Wine runner (tools/wine/wine-run.sh).
+# WINE-RUN is the build's Wine runner (tools/wine/wine-run.sh). With OSTREL_ROOT_SHOT=FILE.png
+# the X server's whole screen is also taken OSTREL_ROOT_SHOT_AT seconds (default 5) after start.
 set -uo pipefail
 runner="${1:?usage: $0 WINE-RUN PROGRAM.exe [ARGS...]}"
 program="${2:?usage: $0 WINE-RUN PROGRAM.exe [ARGS...]}"
@@ -44,4 +45,12 @@ fi
 export DISPLAY=":$(head -1 "$scratch/display")"
 # A Wine server left over from an earlier run would keep its desktop on a display now gone.
 WINEPREFIX="$OSTREL_WINEPREFIX" wineserver -k >/dev/null 2>&1 || true
+shot_pid=""
+if [ -n "${OSTREL_ROOT_SHOT:-}" ]; then
+  (sleep "${OSTREL_ROOT_SHOT_AT:-5}" && import -display "$DISPLAY" -window root "$OSTREL_ROOT_SHOT") &
+  shot_pid=$!
+fi
 "$runner" "$program" "$@"
+rc=$?
+[ -n "$shot_pid" ] && wait "$shot_pid"
+exit $rc
