@@ -88,7 +88,7 @@ bool SetEditorScale(HostInstance& instance, int percent) {
   std::string error;
   auto session = EditorSession::Open(instance, error);
   if (!session) return false;
-  Steinberg::ViewRect r(0, 0, 1488 * percent / 100, 680 * percent / 100);
+  Steinberg::ViewRect r{0, 0, 1488 * percent / 100, 680 * percent / 100};
   session->View()->onSize(&r);
   session->Close();
   return true;
@@ -103,8 +103,7 @@ void BM_OpenEditor(benchmark::State& state) {
   }
   std::string error;
   auto instance = HostInstance::Create(*b.module, b.info.cid, error);
-  if (!instance || !instance->Prepare(48000.0, 512, false) ||
-      !SetEditorScale(*instance, percent)) {
+  if (!instance || !instance->Prepare(48000.0, 512, false) || !SetEditorScale(*instance, percent)) {
     state.SkipWithError("the editor did not open");
     return;
   }

@@ -13,6 +13,7 @@
 #include "engine/oversampling.h"
 #include "engine/render.h"
 #include "engine/synth_engine.h"
+#include "platform/plug/host_samples.h"
 #include "tests/reference_engine/reference_engine.h"
 
 namespace ostrel {
@@ -25,15 +26,15 @@ using RenderFunction = void (*)(SynthEngine&, double* const*, int32_t, int32_t);
 // A typical playing patch: poly pad with moving filter, modulation, drift and a little noise.
 Patch TypicalPatch() {
   Patch p;
-  p.vco1Wave = 2;
-  p.vco2Wave = 1;
+  p.vco1Wave = kSquare;
+  p.vco2Wave = kSaw;
   p.vco2Detune = 0.03;
   p.mixNoise = 0.15;
   p.vcfAttack = 0.2;
   p.vcfSustain = 0.4;
   p.vcfEnv = 0.45;
   p.vcfMod = 0.2;
-  p.lfoShape = 0;
+  p.lfoShape = kLfoTriangle;
   p.lfoRate = 0.4;
   p.resonance = 0.45;
   p.vcaAttack = 0.1;
@@ -55,7 +56,7 @@ void StartPlaying(Setup& s, RenderFunction render, int voices, int factor, int b
                   int patchKind) {
   Patch p = patchKind == 0 ? Patch{} : TypicalPatch();
   if (voices > 1) {
-    p.polyMode = 1;
+    p.polyMode = kPoly;
     p.polyVoices = 8;
   }
   s.engine.highQuality = factor == 8;
@@ -107,8 +108,8 @@ void Silent(benchmark::State& state, RenderFunction render, int factor, int bloc
 
 // The end of a host sample alone (decimation, output filters, level) on frames of noise: the
 // reference's pair-by-pair decimators against the engine's chunks of pending frames.
-void EndOfHostSampleReference(SynthEngine& engine, const std::vector<double>& frames,
-                              double* left, double* right) {
+void EndOfHostSampleReference(SynthEngine& engine, const std::vector<double>& frames, double* left,
+                              double* right) {
   for (size_t i = 0; i * engine.frame.size() < frames.size(); ++i) {
     std::copy_n(frames.begin() + static_cast<std::ptrdiff_t>(i * engine.frame.size()),
                 engine.frame.size(), engine.frame.begin());
@@ -160,6 +161,43 @@ void Decimation(benchmark::State& state, EndFunction end, int factor, int block)
       block, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Handing a 512-sample block to the host, per host sample: plain conversion against the flushed
+// write, at 32 and 64 bits, on a release tail whose last stretch lies below the smallest float.
+std::vector<double> TailBlock() {
+  std::vector<double> tail(512);
+  double v = 0.3;
+  for (double& s : tail) {
+    s = v;
+    v *= -0.7;
+  }
+  return tail;
+}
+
+void HostWrite(benchmark::State& state, int bits, bool flushed) {
+  const std::vector<double> tail = TailBlock();
+  std::vector<double> wide(tail.size());
+  std::vector<float> narrow(tail.size());
+  const int n = static_cast<int>(tail.size());
+  for (auto _ : state) {
+    if (bits == 32) {
+      if (flushed) {
+        iplug::WriteHostFloats(narrow.data(), tail.data(), n);
+      } else {
+        for (size_t i = 0; i < tail.size(); ++i) narrow[i] = static_cast<float>(tail[i]);
+      }
+      benchmark::DoNotOptimize(narrow.data());
+    } else {
+      std::copy(tail.begin(), tail.end(), wide.begin());  // the engine's write
+      if (flushed) iplug::FlushHostDoubles(wide.data(), n);
+      benchmark::DoNotOptimize(wide.data());
+    }
+    benchmark::ClobberMemory();
+  }
+  state.counters["ns_per_sample"] =
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
+}
+
 struct Engine {
   const char* name;
   RenderFunction render;
@@ -197,8 +235,15 @@ const bool kRegistered = [] {
     const std::string name = "Decimation/factor:" + std::to_string(factor) + "/block:512/";
     benchmark::RegisterBenchmark((name + "reference").c_str(), Decimation,
                                  &EndOfHostSampleReference, factor, 512);
-    benchmark::RegisterBenchmark((name + "fast").c_str(), Decimation, &EndOfHostSampleFast,
-                                 factor, 512);
+    benchmark::RegisterBenchmark((name + "fast").c_str(), Decimation, &EndOfHostSampleFast, factor,
+                                 512);
+  }
+  for (int bits : {32, 64}) {
+    for (bool flushed : {false, true}) {
+      const std::string name = "HostWrite/bits:" + std::to_string(bits) + "/block:512/" +
+                               (flushed ? "flushed" : "plain");
+      benchmark::RegisterBenchmark(name.c_str(), HostWrite, bits, flushed);
+    }
   }
   return true;
 }();

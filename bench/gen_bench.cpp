@@ -89,7 +89,8 @@ void BM_NormalizeGenerated(benchmark::State& state) {
     const auto t0 = Clock::now();
     ostrel::RenderAuditionBeforeLevel(patch, low, false, render, nullptr);
     const auto t1 = Clock::now();
-    if (patch.polyMode == 1) ostrel::RenderAuditionBeforeLevel(patch, low, true, render, nullptr);
+    if (patch.polyMode == ostrel::kPoly)
+      ostrel::RenderAuditionBeforeLevel(patch, low, true, render, nullptr);
     const auto t2 = Clock::now();
     ostrel::Patch p = patch;
     benchmark::DoNotOptimize(ostrel::NormalizePatchLevel(p, low));
@@ -97,7 +98,7 @@ void BM_NormalizeGenerated(benchmark::State& state) {
     renderMs += std::max(ms(t0, t1), ms(t1, t2));
     normaliseMs += ms(t2, t3);
   }
-  state.counters["poly"] = patch.polyMode == 1 ? 1.0 : 0.0;
+  state.counters["poly"] = patch.polyMode == ostrel::kPoly ? 1.0 : 0.0;
   state.counters["normalise_ms"] = normaliseMs / static_cast<double>(state.iterations());
   state.counters["render_share"] = renderMs / normaliseMs;
 }

@@ -1,7 +1,7 @@
 // The browser's pointer and key handlers, in their hit order.
-#include "browser/preset_browser.h"
-
 #include <algorithm>
+
+#include "browser/preset_browser.h"
 
 namespace ostrel {
 
@@ -79,7 +79,8 @@ void OstrelBrowser::DoubleClickAt(float x, float y, const MouseMods& mods) {
   }
   // The second click of a double click on a footer button is no second press: a double click
   // on DELETE must not arm and delete at once.
-  if (PanelRect().Contains(x, y) && (FooterButton(0).Contains(x, y) || FooterButton(1).Contains(x, y)))
+  if (PanelRect().Contains(x, y) &&
+      (FooterButton(0).Contains(x, y) || FooterButton(1).Contains(x, y)))
     return;
   PressAt(x, y, mods);
 }
@@ -130,11 +131,27 @@ void OstrelBrowser::DragBy(float x, float y, float, float, const MouseMods&) {
 
 void OstrelBrowser::MoveSelection(int step) {
   const int v = FittingRows();
-  selectedRow = std::clamp(selectedRow + step, 0, static_cast<int>(rows.size()) - 1);
-  if (selectedRow < listScroll) listScroll = selectedRow;
-  if (selectedRow >= listScroll + v) listScroll = selectedRow - v + 1;
-  ClampListScroll();
-  ActivateRow(selectedRow, false);
+  const int last = static_cast<int>(rows.size()) - 1;
+  const int start = selectedRow;
+  const auto show = [this, v] {
+    if (selectedRow < listScroll) listScroll = selectedRow;
+    if (selectedRow >= listScroll + v) listScroll = selectedRow - v + 1;
+    ClampListScroll();
+  };
+  selectedRow = std::clamp(selectedRow + step, 0, last);
+  show();
+  if (ActivateRow(selectedRow, false)) return;
+  // A preset that does not load is passed over in the same direction, up to the list's end.
+  const int direction = step > 0 ? 1 : -1;
+  for (int row = selectedRow + direction; row >= 0 && row <= last; row += direction) {
+    selectedRow = row;
+    show();
+    if (ActivateRow(row, false)) return;
+  }
+  // Nothing further loads: the selection goes back to where it was.
+  selectedRow = std::clamp(start, 0, last);
+  show();
+  RepaintPanel();
 }
 
 bool OstrelBrowser::AcceptKey(float, float, const iplug::IKeyPress& key) {

@@ -6,7 +6,7 @@
 #include "browser/preset_browser.h"
 #include "editor/fonts.h"
 #include "editor/palette.h"
-#include "editor/themed_drawing.h"
+#include "editor/themed_painters.h"
 #include "platform/graphics/igraphics.h"
 
 namespace ostrel {
@@ -42,14 +42,45 @@ TextStyle Label(float size, const IColor& color, EAlign align = EAlign::Near) {
   return TextStyle(size * TextScale, color, FontOfRole(LabelFont), align, EVAlign::Middle);
 }
 
+// A text too wide for its rectangle ends in an ellipsis.
 void Text(IGraphics& g, std::string_view text, const IRECT& r, float size, const IColor& color,
           EAlign align = EAlign::Near) {
-  if (!text.empty()) g.DrawTextInBox(Label(size, color, align), text, r);
+  if (text.empty()) return;
+  const TextStyle style = Label(size, color, align);
+  g.DrawTextInBox(style, g.ElideText(style, text, r.W()), r);
 }
 
+// The text of a field being typed into: when too wide, its end is shown against the caret
+// (which stops 2 units inside the right edge) and its start gives way to an ellipsis.
+void TypedText(IGraphics& g, std::string_view text, const IRECT& r, float size,
+               const IColor& color) {
+  if (text.empty()) return;
+  const TextStyle style = Label(size, color);
+  const float room = r.W() - 3.5f;
+  if (g.MeasureTextBox(style, text) <= room) {
+    g.DrawTextInBox(style, text, r);
+    return;
+  }
+  g.DrawTextInBox(Label(size, color, EAlign::Far), g.ElideText(style, text, room, true),
+                  IRECT(r.L, r.T, r.L + room, r.B));
+}
+
+// Letter-spaced text, cut with an ellipsis to the rectangle's width, spacing included.
 void Spaced(IGraphics& g, std::string_view text, const IRECT& r, float size, const IColor& color,
             float spacing, bool centred) {
-  if (!text.empty()) DrawSpacedText(g, Label(size, color), text, r, spacing, centred);
+  if (text.empty()) return;
+  const TextStyle style = Label(size, color);
+  const auto spacedWidth = [&](std::string_view t) {
+    size_t glyphs = 0;
+    for (unsigned char c : t) glyphs += (c & 0xC0) != 0x80;
+    return g.MeasureTextBox(style, t) + static_cast<float>(glyphs > 0 ? glyphs - 1 : 0) * spacing;
+  };
+  std::string shown(text);
+  for (float room = r.W(); spacedWidth(shown) > r.W() && room > 0.f;) {
+    room -= std::max(spacing, 1.f);
+    shown = g.ElideText(style, text, room);
+  }
+  DrawSpacedText(g, style, shown, r, spacing, centred);
 }
 
 void DrawChevron(IGraphics& g, const IRECT& box) {
@@ -104,7 +135,9 @@ void OstrelBrowser::DrawBrowserHeader(IGraphics& g, const IColor&) {
   g.StrokeCircleOutline(glyph, cx, cy, 4.2f, nullptr, 1.3f);
   g.StrokeLine(glyph, cx + 3.1f, cy + 3.1f, cx + 6.2f, cy + 6.2f, nullptr, 1.3f);
   const IRECT textBox(s.L + 24.f, s.T, s.R - 8.f, s.B);
-  if (!searchText.empty())
+  if (!searchText.empty() && focused)
+    TypedText(g, searchText, textBox, 10.f, c.text);
+  else if (!searchText.empty())
     Text(g, searchText, textBox, 10.f, c.text);
   else
     Text(g, "Search", textBox, 10.f, c.textFaint.WithAlpha(170));
@@ -160,8 +193,8 @@ void OstrelBrowser::DrawPresetList(IGraphics& g, const IColor& accent) {
   const UiColorSet& c = UiColors;
   const float x0 = column.L, x1 = column.R;
   if (rows.empty()) {
-    Text(g, searchText.empty() ? "Nothing saved here yet" : "No preset matches that", column,
-         10.f, c.textFaint, EAlign::Center);
+    Text(g, searchText.empty() ? "Nothing saved here yet" : "No preset matches that", column, 10.f,
+         c.textFaint, EAlign::Center);
     return;
   }
   const int v = FittingRows();
@@ -172,8 +205,8 @@ void OstrelBrowser::DrawPresetList(IGraphics& g, const IColor& accent) {
        ++i, ++drawn) {
     const BrowserRow& row = rows[static_cast<size_t>(i)];
     const float y0 = b.T + 34.f * static_cast<float>(i - listScroll), y1 = y0 + 34.f;
-    const bool current = row.user ? row.index == currentUser
-                                  : currentUser < 0 && row.index == currentFactory;
+    const bool current =
+        row.user ? row.index == currentUser : currentUser < 0 && row.index == currentFactory;
     const bool selected = i == selectedRow;
     const bool hovered = i == hoverRow;
     const IRECT box(x0 + 1.f, y0 + 1.f, x1 - 1.f, y1 - 1.f);
@@ -187,8 +220,7 @@ void OstrelBrowser::DrawPresetList(IGraphics& g, const IColor& accent) {
     const float nameBottom = described ? y0 + 18.7f : y1;
     float nameStart = x0 + 20.f;
     if (showTags && !row.tag.empty()) {
-      const TextStyle tagStyle =
-          Label(9.f, (row.user ? accent : c.textFaint).WithAlpha(190));
+      const TextStyle tagStyle = Label(9.f, (row.user ? accent : c.textFaint).WithAlpha(190));
       IRECT measured(x0 + 20.f, nameTop, x1, nameBottom);
       g.MeasureTextBox(tagStyle, row.tag, measured);
       const float w = measured.R - measured.L;
@@ -208,8 +240,8 @@ void OstrelBrowser::DrawPresetList(IGraphics& g, const IColor& accent) {
   if (n > v) {
     const float h = b.H();
     const float t = std::max(static_cast<float>(v) * h / static_cast<float>(n), 24.f);
-    const float top = b.T + static_cast<float>(listScroll) * (h - t) /
-                                static_cast<float>(std::max(n - v, 1));
+    const float top =
+        b.T + static_cast<float>(listScroll) * (h - t) / static_cast<float>(std::max(n - v, 1));
     g.FillRoundedBox(Shade(32, 16), IRECT(x1 - 4.f, b.T, x1 - 1.f, b.B), 1.5f);
     g.FillRoundedBox(Shade(140, 70), IRECT(x1 - 4.f, top, x1 - 1.f, top + t), 1.5f);
   }
@@ -232,7 +264,9 @@ void OstrelBrowser::DrawSaveForm(IGraphics& g, const IColor& accent) {
     const bool focused = focus == f.field;
     DrawThemedButtonFrame(g, f.box, 4.f, focused);
     const IRECT inside(f.box.L + 9.f, f.box.T, f.box.R - 9.f, f.box.B);
-    if (!f.text.empty())
+    if (!f.text.empty() && focused)
+      TypedText(g, f.text, inside, f.size, c.text);
+    else if (!f.text.empty())
       Text(g, f.text, inside, f.size, c.text);
     else
       Text(g, f.placeholder, inside, f.size, placeholder);
@@ -254,8 +288,13 @@ void OstrelBrowser::DrawSaveForm(IGraphics& g, const IColor& accent) {
   const IRECT folderText(folder.L + 9.f, folder.T, folder.R - 18.f, folder.B);
   if (newFolder && newFolderName.empty())
     Text(g, "New folder", folderText, 9.5f, placeholder);
+  else if (highlighted)
+    TypedText(g, newFolderName, folderText, 9.5f, chosen);
   else
-    Text(g, newFolder ? newFolderName : formFolder.empty() ? std::string("MY PRESETS") : formFolder,
+    Text(g,
+         newFolder            ? newFolderName
+         : formFolder.empty() ? std::string("MY PRESETS")
+                              : formFolder,
          folderText, 9.5f, chosen);
   if (highlighted) DrawCaret(g, folderText, newFolderName, c.text, 9.5f);
   DrawChevron(g, folder);
@@ -270,6 +309,8 @@ void OstrelBrowser::DrawBrowserFooter(IGraphics& g, const IColor& accent) {
   g.StrokeLine(c.field, p.L + 1.f, ft, p.R - 1.f, ft);
   if (saveMode) {
     DrawSaveForm(g, accent);
+    // The form's warnings read under its boxes, where the status line of browse mode is taken.
+    if (statusFrames >= 1) Spaced(g, statusText, SaveStatusRect(), 9.5f, accent, 1.6f, false);
     return;
   }
   if (statusFrames >= 1) {

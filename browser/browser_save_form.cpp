@@ -1,9 +1,8 @@
 // The browser's save-as form, the DELETE button and the small text entry of its fields.
-#include "browser/preset_browser.h"
-
 #include <algorithm>
 #include <cstring>
 
+#include "browser/preset_browser.h"
 #include "core/settings.h"
 #include "platform/os/files.h"
 #include "platform/text/utf8.h"
@@ -13,7 +12,9 @@ namespace ostrel {
 
 namespace {
 
-bool IsContinuationByte(unsigned char b) { return (b & 0xC0) == 0x80; }
+bool IsContinuationByte(unsigned char b) {
+  return (b & 0xC0) == 0x80;
+}
 
 // The valid UTF-8 of `text` without its control bytes; `spaceFor` lists bytes that become
 // spaces.
@@ -102,7 +103,8 @@ std::string MapToUserCategory(std::string_view word) {
 void OstrelBrowser::PrefillSaveForm() {
   int count = 0;
   const FactoryPreset* bank = FactoryPresets(count);
-  const bool haveUser = currentUser >= 0 && currentUser < static_cast<int32_t>(store.presets.size());
+  const bool haveUser =
+      currentUser >= 0 && currentUser < static_cast<int32_t>(store.presets.size());
   const bool haveFactory = currentFactory >= 0 && currentFactory < count;
   std::string name = "My Preset", category;
   if (haveUser) {
@@ -110,7 +112,8 @@ void OstrelBrowser::PrefillSaveForm() {
     category = store.presets[static_cast<size_t>(currentUser)].category;
   } else if (!suggestedName.empty()) {
     name = suggestedName;
-    category = MapToUserCategory(std::string_view(suggestedName).substr(0, suggestedName.find('-')));
+    category =
+        MapToUserCategory(std::string_view(suggestedName).substr(0, suggestedName.find('-')));
   } else if (haveFactory) {
     if (bank[currentFactory].name[0] != '\0') name = bank[currentFactory].name;
     category = MapToUserCategory(bank[currentFactory].category);
@@ -172,8 +175,7 @@ void OstrelBrowser::SubmitSaveForm() {
   }
   // The path is built whole and must name a file in "User" or one folder below it.
   const std::string presets = GetPresetsFolder();
-  const std::string directory =
-      presets + "/User" + (folder.empty() ? std::string() : "/" + folder);
+  const std::string directory = presets + "/User" + (folder.empty() ? std::string() : "/" + folder);
   const std::string path = directory + "/" + name + ".ostrel";
   if (presets.empty() || !IsUserPresetSavePath(path) || !iplug::FitsFilePath(path.c_str())) {
     ShowStatus(kStatusCouldNotSave, kFailureStatusFrames);
@@ -181,9 +183,9 @@ void OstrelBrowser::SubmitSaveForm() {
   }
   // The question belongs to the (folder, name) it asked about; a file the store has not seen yet
   // counts as taken too.
-  const bool taken = FindUserPreset(store, name, folder) >= 0 || iplug::PathExistsUtf8(path.c_str());
-  const bool askedAboutThis =
-      overwriteArmed && overwriteFolder == folder && overwriteName == name;
+  const bool taken =
+      FindUserPreset(store, name, folder) >= 0 || iplug::PathExistsUtf8(path.c_str());
+  const bool askedAboutThis = overwriteArmed && overwriteFolder == folder && overwriteName == name;
   if (taken && !askedAboutThis) {
     overwriteArmed = true;
     overwriteFolder = folder;
@@ -200,7 +202,8 @@ void OstrelBrowser::SubmitSaveForm() {
   focus = FocusSearch;
   searchText.clear();
   ShowStatus(kStatusSaving, kSavingStatusFrames);
-  if (saveRequested_) saveRequested_(path, name, SanitizeDescription(formDescription), formCategory);
+  if (saveRequested_)
+    saveRequested_(path, name, SanitizeDescription(formDescription), formCategory);
   RepaintPanel();
 }
 

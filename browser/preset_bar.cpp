@@ -88,11 +88,12 @@ void OstrelPresetBar::StepPreset(int delta) {
     p = delta > 0 ? -1 : 0;
   else
     p = std::max(current_.factoryIndex, 0);
-  const int t = ((p + delta) % n + n) % n;
-  if (t < f)
-    SelectFactoryPreset(t);
-  else
-    SelectUserPreset(t - f);
+  // A preset that fails to load is passed over, so one damaged file never stops the walk; after
+  // one round with nothing loading, the current sound stays.
+  for (int tried = 0; tried < n; ++tried) {
+    p = ((p + delta) % n + n) % n;
+    if (p < f ? SelectFactoryPreset(p) : SelectUserPreset(p - f)) return;
+  }
 }
 
 void OstrelPresetBar::SetBrowserMarks(const PresetBarState& state) {
@@ -110,17 +111,26 @@ void OstrelPresetBar::SetBrowserMarks(const PresetBarState& state) {
   browser_->suggestedName.clear();
 }
 
-void OstrelPresetBar::SelectFactoryPreset(int index) {
-  if (index < 0 || index >= FactoryCount()) return;
+bool OstrelPresetBar::SendLoad(const std::string& what) {
+  loadFailed_ = false;
+  SendToPlugin(MsgLoadPreset, static_cast<int>(what.size() + 1), what.c_str());
+  const bool loaded = !loadFailed_;
+  loadFailed_ = false;
+  return loaded;
+}
+
+bool OstrelPresetBar::SelectFactoryPreset(int index) {
+  if (index < 0 || index >= FactoryCount()) return false;
   RememberBarState();
   current_ = PresetBarState{};
   current_.factoryIndex = index;
   SetBrowserMarks(current_);
   char text[32];
   std::snprintf(text, sizeof text, "factory://%d", index);
-  SendToPlugin(MsgLoadPreset, static_cast<int>(std::strlen(text) + 1), text);
+  const bool loaded = SendLoad(text);
   SendPresetName();
   MarkDirty(false);
+  return loaded;
 }
 
 void OstrelPresetBar::SelectInitPreset() {
@@ -133,19 +143,19 @@ void OstrelPresetBar::SelectInitPreset() {
   MarkDirty(false);
 }
 
-void OstrelPresetBar::SelectUserPreset(int index) {
-  if (browser_ == nullptr || index < 0 ||
-      index >= static_cast<int>(browser_->store.presets.size()))
-    return;
+bool OstrelPresetBar::SelectUserPreset(int index) {
+  if (browser_ == nullptr || index < 0 || index >= static_cast<int>(browser_->store.presets.size()))
+    return false;
   RememberBarState();
   const UserPreset& preset = browser_->store.presets[static_cast<size_t>(index)];
   const int factoryIndex = current_.factoryIndex;
   current_ = PresetBarState{true, false, index, factoryIndex, preset.name, preset.folder};
   SetBrowserMarks(current_);
   const std::string path = preset.path;  // the answer may rescan the store
-  SendToPlugin(MsgLoadPreset, static_cast<int>(path.size() + 1), path.c_str());
+  const bool loaded = SendLoad(path);
   SendPresetName();
   MarkDirty(false);
+  return loaded;
 }
 
 void OstrelPresetBar::RequestSave(const std::string& path, const std::string& name,
@@ -167,16 +177,19 @@ void OstrelPresetBar::RequestSave(const std::string& path, const std::string& na
 
 void OstrelPresetBar::OpenWith(bool save) {
   if (browser_ == nullptr) return;
-  browser_->suggestedName =
-      current_.user && current_.userIndex < 0 ? current_.name : std::string();
+  browser_->suggestedName = current_.user && current_.userIndex < 0 ? current_.name : std::string();
   browser_->currentFactory =
       current_.init || current_.user ? -1 : std::max(current_.factoryIndex, 0);
   browser_->currentUser = current_.user ? current_.userIndex : -1;
   browser_->ShowBrowser(save);
 }
 
-void OstrelPresetBar::OpenBrowser() { OpenWith(false); }
-void OstrelPresetBar::OpenBrowserToSave() { OpenWith(true); }
+void OstrelPresetBar::OpenBrowser() {
+  OpenWith(false);
+}
+void OstrelPresetBar::OpenBrowserToSave() {
+  OpenWith(true);
+}
 
 void OstrelPresetBar::StoreRescanned() {
   if (browser_ == nullptr) return;
@@ -202,11 +215,14 @@ void OstrelPresetBar::HandlePluginMessage(int msgTag, int dataSize, const void* 
         current_.userIndex = browser_->currentUser;
         SendPresetName();
       }
-    } else if (r == 0 && browser_ != nullptr) {
-      // A failed load: the marks go back with the bar, and an open browser says so.
-      SetBrowserMarks(current_);
-      if (browser_->open) browser_->ShowStatus(kStatusCouldNotLoad, kFailureStatusFrames);
-      browser_->RepaintPanel();
+    } else if (r == 0) {
+      loadFailed_ = true;
+      if (browser_ != nullptr) {
+        // A failed load: the marks go back with the bar, and an open browser says so.
+        SetBrowserMarks(current_);
+        if (browser_->open) browser_->ShowStatus(kStatusCouldNotLoad, kFailureStatusFrames);
+        browser_->RepaintPanel();
+      }
     }
     return;
   }
@@ -244,7 +260,8 @@ void OstrelPresetBar::HandlePluginMessage(int msgTag, int dataSize, const void* 
         if (current_.userIndex < 0) {
           current_.userIndex = FindUserPresetByName(browser_->store, current_.name);
           if (current_.userIndex >= 0)
-            current_.folder = browser_->store.presets[static_cast<size_t>(current_.userIndex)].folder;
+            current_.folder =
+                browser_->store.presets[static_cast<size_t>(current_.userIndex)].folder;
         }
       }
     }
@@ -315,21 +332,22 @@ void ZrPresetField::Paint(IGraphics& g) {
   const ThemePalette& p = CurrentPalette;
   DrawKitButton(g, IRECT(r.L, r.T, r.L + 24, r.B), {}, KitIconPrevious, false,
                 hoverZone_ == ZonePrevious, true, 11.f);
-  DrawKitButton(g, IRECT(r.R - 24, r.T, r.R, r.B), {}, KitIconNext, false,
-                hoverZone_ == ZoneNext, true, 11.f);
+  DrawKitButton(g, IRECT(r.R - 24, r.T, r.R, r.B), {}, KitIconNext, false, hoverZone_ == ZoneNext,
+                true, 11.f);
   g.FillBox(p.surface, IRECT(r.L + 26, r.T, r.R - 26, r.B));
   const bool hoverInside =
       hoverZone_ == ZoneInit || hoverZone_ == ZoneName || hoverZone_ == ZoneSave;
-  g.StrokeBox(hoverInside ? p.inkMuted : p.line, KitOutlineRect(IRECT(r.L + 26, r.T, r.R - 26, r.B)));
+  g.StrokeBox(hoverInside ? p.inkMuted : p.line,
+              KitOutlineRect(IRECT(r.L + 26, r.T, r.R - 26, r.B)));
   const std::string label = CurrentPresetLabel();
   const bool isInit = label == "Init";
   const IRECT initBox(r.L + 26, r.T, r.L + 64, r.B);
   if (isInit)
     g.DrawTextInBox(TextStyle(9.f, p.accent, FontOfRole(MonoBoldFont)), "INIT", initBox);
   else
-    g.DrawTextInBox(TextStyle(9.f, hoverZone_ == ZoneInit ? p.ink : p.inkMuted,
-                              FontOfRole(MonoFont)),
-                    "INIT", initBox);
+    g.DrawTextInBox(
+        TextStyle(9.f, hoverZone_ == ZoneInit ? p.ink : p.inkMuted, FontOfRole(MonoFont)), "INIT",
+        initBox);
   const float dividerX = std::floor(r.L + 64) + 0.5f;
   g.StrokeLine(p.line, dividerX, r.T + 5, dividerX, r.B - 5);
   std::string shown = label, counter;
@@ -344,11 +362,18 @@ void ZrPresetField::Paint(IGraphics& g) {
     counter = "user";
   }
   if (isInit) shown = "Init";
-  g.DrawTextInBox(TextStyle(12.f, p.ink, FontOfRole(MonoFont), EAlign::Near, EVAlign::Middle),
-                  shown, IRECT(r.L + 72, r.T, r.R - 92, r.B));
-  if (!counter.empty())
-    g.DrawTextInBox(TextStyle(9.f, p.inkMuted, FontOfRole(MonoFont), EAlign::Far, EVAlign::Middle),
-                    counter, IRECT(r.L + 64, r.T, r.R - 56, r.B));
+  const TextStyle counterStyle(9.f, p.inkMuted, FontOfRole(MonoFont), EAlign::Far, EVAlign::Middle);
+  const IRECT counterBox(r.L + 64, r.T, r.R - 56, r.B);
+  // A long name ends in an ellipsis short of the counter.
+  IRECT nameBox(r.L + 72, r.T, r.R - 92, r.B);
+  if (!counter.empty()) {
+    IRECT counterInk = counterBox;
+    g.MeasureTextBox(counterStyle, counter, counterInk);
+    nameBox.R = std::min(nameBox.R, counterInk.L - 6.f);
+  }
+  const TextStyle nameStyle(12.f, p.ink, FontOfRole(MonoFont), EAlign::Near, EVAlign::Middle);
+  g.DrawTextInBox(nameStyle, g.ElideText(nameStyle, shown, nameBox.W()), nameBox);
+  if (!counter.empty()) g.DrawTextInBox(counterStyle, counter, counterBox);
   DrawKitIcon(g, KitIconSave, IRECT(r.R - 52, r.T, r.R - 26, r.B),
               hoverZone_ == ZoneSave ? p.accent : p.inkMuted);
 }

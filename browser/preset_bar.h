@@ -1,7 +1,7 @@
 // The preset bar: the current-preset state in the header, the operations on it (stepping,
 // choosing a factory preset, a user preset or INIT, asking the plug-in to save, opening the
 // browser) and the plug-in's answers; `ZrPresetField` is the control that draws it.
-// UI thread throughout: pointer events, paint, the browser's callbacks, the shortcuts and the
+// [ui-thread] throughout: pointer events, paint, the browser's callbacks, the shortcuts and the
 // plug-in's answers (which arrive inside SendEditorMessage). No lock.
 #pragma once
 
@@ -44,14 +44,16 @@ class OstrelPresetBar : public iplug::igraphics::IControl, public PresetStepper 
   // user preset, the factory title otherwise.
   void SendPresetName();
 
-  // -1 or +1 through the factory bank and then the user presets, wrapping.
+  // -1 or +1 through the factory bank and then the user presets, wrapping. A preset that does
+  // not load is passed over in the same direction, once round at most.
   void StepPreset(int delta) override;
-  void SelectFactoryPreset(int index);
+  // Both answer false when nothing was chosen or the plug-in could not load the preset.
+  bool SelectFactoryPreset(int index);
   void SelectInitPreset();
-  void SelectUserPreset(int index);
+  bool SelectUserPreset(int index);
   // The browser's save callback; the plug-in answers inside the send.
-  void RequestSave(const std::string& path, const std::string& name,
-                   const std::string& description, const std::string& category);
+  void RequestSave(const std::string& path, const std::string& name, const std::string& description,
+                   const std::string& category);
   void OpenBrowser();
   void OpenBrowserToSave();
   // The browser rescanned its store: both states find their user preset again by name and
@@ -71,10 +73,13 @@ class OstrelPresetBar : public iplug::igraphics::IControl, public PresetStepper 
   void SetBrowserMarks(const PresetBarState& state);
   void SendToPlugin(int msgTag, int dataSize, const void* data);
   void OpenWith(bool save);
+  // Sends a load; false when the plug-in answered that it failed.
+  bool SendLoad(const std::string& what);
 
   PresetBarState current_;
   PresetBarState remembered_;
   OstrelBrowser* browser_ = nullptr;
+  bool loadFailed_ = false;  // the answer to the load being sent
 };
 
 class ZrPresetField : public OstrelPresetBar {

@@ -21,7 +21,9 @@ unsigned char LowerAscii(unsigned char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
 }
 
-const FactoryPreset* Bank(int& count) { return FactoryPresets(count); }
+const FactoryPreset* Bank(int& count) {
+  return FactoryPresets(count);
+}
 
 }  // namespace
 
@@ -84,6 +86,10 @@ IRECT OstrelBrowser::FooterButton(int index) const {
 IRECT OstrelBrowser::StatusLineRect() const {
   const IRECT p = PanelRect();
   return IRECT(p.L + 18.f, FooterRect().T, p.R - 206.f, p.B);
+}
+IRECT OstrelBrowser::SaveStatusRect() const {
+  const IRECT p = PanelRect();
+  return IRECT(p.L + 18.f, FooterRect().T + 39.f, p.R - 206.f, p.B - 1.f);
 }
 IRECT OstrelBrowser::NameBox() const {
   const IRECT p = PanelRect();
@@ -226,8 +232,12 @@ void OstrelBrowser::RebuildRows() {
       const UserPreset& u = store.presets[j];
       if (!s.empty()) {
         haystack.assign(u.folder);
-        haystack.append(" ").append(u.category).append(" ").append(u.name).append(" ").append(
-            u.description);
+        haystack.append(" ")
+            .append(u.category)
+            .append(" ")
+            .append(u.name)
+            .append(" ")
+            .append(u.description);
         if (!MatchesSearch(haystack, s)) continue;
       }
       if (s.empty() && e.kind == SidebarUserFolder && u.folder != e.label) continue;
@@ -268,9 +278,9 @@ void OstrelBrowser::SelectEntryForFolder(std::string_view folder) {
   RebuildSidebar();
   selectedEntry = 0;
   for (size_t i = 0; i < sidebar.size(); ++i) {
-    const bool match = folder.empty() ? sidebar[i].kind == SidebarMyPresets
-                                      : sidebar[i].kind == SidebarUserFolder &&
-                                            sidebar[i].label == folder;
+    const bool match = folder.empty()
+                           ? sidebar[i].kind == SidebarMyPresets
+                           : sidebar[i].kind == SidebarUserFolder && sidebar[i].label == folder;
     if (match) {
       selectedEntry = static_cast<int32_t>(i);
       return;
@@ -291,8 +301,8 @@ void OstrelBrowser::ClampListScroll() {
 void OstrelBrowser::ScrollToCurrent() {
   for (size_t i = 0; i < rows.size(); ++i) {
     const BrowserRow& row = rows[i];
-    const bool current = row.user ? row.index == currentUser
-                                  : currentUser < 0 && row.index == currentFactory;
+    const bool current =
+        row.user ? row.index == currentUser : currentUser < 0 && row.index == currentFactory;
     if (current) {
       selectedRow = static_cast<int32_t>(i);
       break;
@@ -311,8 +321,10 @@ void OstrelBrowser::RescanStore() {
     folder = store.presets[static_cast<size_t>(currentUser)].folder;
   }
   RescanUserPresets(store);
-  if (hadCurrent) currentUser = FindUserPreset(store, name, folder);
-  else if (currentUser >= static_cast<int32_t>(store.presets.size())) currentUser = -1;
+  if (hadCurrent)
+    currentUser = FindUserPreset(store, name, folder);
+  else if (currentUser >= static_cast<int32_t>(store.presets.size()))
+    currentUser = -1;
   if (rescanned_) rescanned_();
 }
 
@@ -335,18 +347,20 @@ void OstrelBrowser::ShowBrowser(bool save) {
   MarkDirty(false);
 }
 
-void OstrelBrowser::ActivateRow(int row, bool close) {
-  if (row < 0 || row >= static_cast<int>(rows.size())) return;
+bool OstrelBrowser::ActivateRow(int row, bool close) {
+  if (row < 0 || row >= static_cast<int>(rows.size())) return false;
   selectedRow = row;
   deleteArmed = false;
   const BrowserRow picked = rows[static_cast<size_t>(row)];
+  bool loaded = true;
   if (picked.user) {
-    if (pickUserRow_) pickUserRow_(picked.index);
+    if (pickUserRow_) loaded = pickUserRow_(picked.index);
   } else if (pickFactoryRow_) {
-    pickFactoryRow_(picked.index);
+    loaded = pickFactoryRow_(picked.index);
   }
   if (close) CloseBrowser();
   RepaintPanel();
+  return loaded;
 }
 
 void OstrelBrowser::CloseBrowser() {

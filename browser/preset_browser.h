@@ -1,7 +1,7 @@
 // The modal preset browser: one control over the whole editor, hidden until the preset bar opens
 // it to browse or to save. It lists the factory bank and its own store of user presets, searches
 // them, hands the chosen row to the bar (it never loads anything itself), saves through the bar
-// and deletes user preset files. UI thread throughout; the store scan reads the disk there.
+// and deletes user preset files. [ui-thread] throughout; the store scan reads the disk there.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +15,12 @@
 
 namespace ostrel {
 
-enum SidebarKind : int32_t { SidebarAll = 0, SidebarFactoryCategory = 1, SidebarMyPresets = 2,
-                             SidebarUserFolder = 3 };
+enum SidebarKind : int32_t {
+  SidebarAll = 0,
+  SidebarFactoryCategory = 1,
+  SidebarMyPresets = 2,
+  SidebarUserFolder = 3
+};
 
 struct SidebarEntry {
   SidebarKind kind = SidebarAll;
@@ -32,8 +36,12 @@ struct BrowserRow {
   std::string description;
 };
 
-enum TextFocus : int32_t { FocusSearch = 0, FocusName = 1, FocusDescription = 2,
-                           FocusNewFolder = 3 };
+enum TextFocus : int32_t {
+  FocusSearch = 0,
+  FocusName = 1,
+  FocusDescription = 2,
+  FocusNewFolder = 3
+};
 
 // The folder selector's "New folder" entry: a byte below 32 first, so no typed name equals it.
 inline constexpr std::string_view NewFolderMarker = "\x01NEW";
@@ -74,10 +82,11 @@ void RemoveLastCharacter(std::string& text);
 
 class OstrelBrowser : public iplug::igraphics::IControl {
  public:
-  using PickFunction = std::function<void(int32_t)>;
-  using SaveFunction = std::function<void(const std::string& path, const std::string& name,
-                                          const std::string& description,
-                                          const std::string& category)>;
+  // Answers false when the row's preset could not be loaded.
+  using PickFunction = std::function<bool(int32_t)>;
+  using SaveFunction =
+      std::function<void(const std::string& path, const std::string& name,
+                         const std::string& description, const std::string& category)>;
 
   explicit OstrelBrowser(const iplug::igraphics::IRECT& bounds);
 
@@ -101,7 +110,9 @@ class OstrelBrowser : public iplug::igraphics::IControl {
   int32_t CountForEntry(int entry) const;
   void ClampListScroll();
   void ScrollToCurrent();
-  void ActivateRow(int row, bool close);
+  // Picks the row (and closes when asked); false when there is no such row or its preset did
+  // not load.
+  bool ActivateRow(int row, bool close);
   void ShowStatus(const char* text, int frames);
   // Asks for the panel to be painted again at the next frame (the whole control while hidden).
   void RepaintPanel();
@@ -128,6 +139,8 @@ class OstrelBrowser : public iplug::igraphics::IControl {
   iplug::igraphics::IRECT ListColumn() const;
   iplug::igraphics::IRECT FooterButton(int index) const;
   iplug::igraphics::IRECT StatusLineRect() const;
+  // Where the status reads in save mode: under the form's boxes.
+  iplug::igraphics::IRECT SaveStatusRect() const;
   iplug::igraphics::IRECT NameBox() const;
   iplug::igraphics::IRECT DescriptionBox() const;
   iplug::igraphics::IRECT TypeBox() const;
@@ -139,7 +152,8 @@ class OstrelBrowser : public iplug::igraphics::IControl {
 
   // ---- Events ----
   void PressAt(float x, float y, const iplug::igraphics::MouseMods& mods) override;
-  void DragBy(float x, float y, float dx, float dy, const iplug::igraphics::MouseMods& mods) override;
+  void DragBy(float x, float y, float dx, float dy,
+              const iplug::igraphics::MouseMods& mods) override;
   void DoubleClickAt(float x, float y, const iplug::igraphics::MouseMods& mods) override;
   void WheelAt(float x, float y, const iplug::igraphics::MouseMods& mods, float delta) override;
   // Every key while open, wherever the pointer is; none while hidden.

@@ -31,13 +31,12 @@ void AttachBrowser(IGraphics& g) {
   auto* bar = dynamic_cast<OstrelPresetBar*>(g.ControlByTag(TagPresetField));
   if (browser == nullptr || bar == nullptr) return;
   bar->SetBrowser(browser);
-  browser->SetCallbacks([bar](int32_t index) { bar->SelectFactoryPreset(index); },
-                        [bar](int32_t index) { bar->SelectUserPreset(index); },
-                        [bar](const std::string& path, const std::string& name,
-                              const std::string& description, const std::string& category) {
-                          bar->RequestSave(path, name, description, category);
-                        },
-                        [bar] { bar->MarkDirty(false); }, [bar] { bar->StoreRescanned(); });
+  browser->SetCallbacks(
+      [bar](int32_t index) { return bar->SelectFactoryPreset(index); },
+      [bar](int32_t index) { return bar->SelectUserPreset(index); },
+      [bar](const std::string& path, const std::string& name, const std::string& description,
+            const std::string& category) { bar->RequestSave(path, name, description, category); },
+      [bar] { bar->MarkDirty(false); }, [bar] { bar->StoreRescanned(); });
 }
 
 }  // namespace

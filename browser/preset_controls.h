@@ -7,7 +7,7 @@ namespace ostrel {
 
 // The preset field in the header (436, 18)-(776, 42) under TagPresetField, and the browser over
 // the whole editor under TagBrowser, linked: the bar holds the browser, the browser's callbacks
-// reach the bar. UI thread.
+// reach the bar. [ui-thread]
 PresetControlsAttach PresetControlSteps();
 
 }  // namespace ostrel

@@ -7,6 +7,8 @@ add_compile_options(-Wa,-muse-unaligned-vector-move)
 add_link_options(-static -static-libgcc -static-libstdc++)
 # UTF-16 names everywhere; no code-page calls by accident.
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+# M_PI and its kin, which glibc gives by default and the Windows runtime only when asked.
+add_compile_definitions(_USE_MATH_DEFINES)
 
 # Highway is header-only here, but its headers sit among the build machine's own in
 # /usr/include: give the cross compiler a folder that holds Highway and nothing else.

@@ -45,7 +45,7 @@ void ForEachSnapshotField(MeterSnapshot& a, MeterSnapshot& b, Visit&& visit) {
 
 // The sequence protocol: the counter goes odd, the fields are stored, the counter goes even.
 // The published fields are stored and loaded as relaxed atomics, so a reader racing the writer
-// sees a changed count and drops its copy instead of reading torn values. audio thread
+// sees a changed count and drops its copy instead of reading torn values. [audio-thread]
 void PublishSnapshot(Ostrel& plug, MeterSnapshot& fresh) {
   const uint32_t sequence = plug.MeterSequence.load(std::memory_order_relaxed);
   plug.MeterSequence.store(sequence + 1, std::memory_order_relaxed);

@@ -1,11 +1,11 @@
 // The editor's whole-sound messages: preset loading and saving, the preset name, INIT, and the
-// hand-offs to the undo history and the A/B slots. UI thread throughout: every message is
+// hand-offs to the undo history and the A/B slots. [ui-thread] throughout: every message is
 // answered inside the sending call.
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -142,7 +142,7 @@ int32_t SavePreset(Ostrel& plug, const SaveRequest& request) {
   iplug::IByteChunk chunk;
   WriteStateChunk(chunk, plug.Params().data(), plug.PresetName);
   return WritePresetFile(request.path.c_str(), chunk, request.description, request.category) ? 1
-                                                                                              : 0;
+                                                                                             : 0;
 }
 
 void AnswerPresetResult(Ostrel& plug, int ctrlTag, int32_t result) {

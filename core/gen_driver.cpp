@@ -32,7 +32,7 @@ std::thread StartGenWorkerThread(std::unique_ptr<GenJob> job) {
   return std::thread(GenWorkerThread, std::move(job));
 }
 
-// GEN worker thread.
+// [any-thread] the GEN worker's own thread.
 void GenWorkerThread(std::unique_ptr<GenJob> job) {
   Ostrel& plug = *job->plug;
   try {
@@ -47,7 +47,7 @@ void GenWorkerThread(std::unique_ptr<GenJob> job) {
   }
 }
 
-// UI thread.
+// [ui-thread]
 bool Ostrel::RequestGeneration(int dataSize, const void* data) {
   if (data == nullptr || dataSize < 4) return false;
   int32_t expected = 0;
@@ -68,7 +68,7 @@ bool Ostrel::RequestGeneration(int dataSize, const void* data) {
   return true;
 }
 
-// UI thread, first thing at every idle tick.
+// [ui-thread], first thing at every idle tick.
 void Ostrel::FinishGeneration() {
   if (GenState.load(std::memory_order_acquire) != 2) return;
   if (GenWorker.joinable()) GenWorker.join();
@@ -114,10 +114,14 @@ void WriteGenCounters(const GenCounters& counters) {
   const std::string path = DocumentPath("gen.cfg");
   if (path.empty()) return;
   CreateDocumentsFolder();
-  std::FILE* file = iplug::OpenFileUtf8(path.c_str(), "wb");
-  if (file == nullptr) return;
-  for (int32_t counter : counters) std::fprintf(file, "%d ", counter);
-  std::fclose(file);
+  std::string text;
+  char number[16];
+  for (int32_t counter : counters) {
+    std::snprintf(number, sizeof number, "%d ", counter);
+    text += number;
+  }
+  // Replaced, never written through: a link planted under the name is replaced, not followed.
+  iplug::ReplaceFileUtf8(path.c_str(), text.data(), static_cast<int64_t>(text.size()));
 }
 
 int32_t NextGenCounter(int32_t counter) {

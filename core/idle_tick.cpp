@@ -1,22 +1,17 @@
-// The idle tick, the editor's open and close hooks and the process-wide requests they carry out.
+// The idle tick and the editor's open and close hooks, which carry out the editor's requests.
 #include "core/idle_tick.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "core/audio_driver.h"
 #include "core/control_tags.h"
-#include "core/ostrel.h"
 #include "core/editor_size.h"
+#include "core/ostrel.h"
 #include "core/settings.h"
 #include "platform/os/desktop_open.h"
 #include "platform/os/steady_clock.h"
 
 namespace ostrel {
-
-DeferredOpenRequest PendingOpen;
-const iplug::igraphics::IGEditorDelegate* PendingRebuild = nullptr;
 
 namespace {
 
@@ -112,27 +107,8 @@ void TickHeldKeys(Ostrel& plug) {
 
 }  // namespace
 
-void PostDeferredOpen(const iplug::igraphics::IGEditorDelegate& owner, DeferredOpenKind kind,
-                      std::string_view text) {
-  const size_t n =
-      std::min(text.size(), static_cast<size_t>(DeferredOpenRequest::kTextCapacity - 1));
-  std::memcpy(PendingOpen.text, text.data(), n);
-  PendingOpen.text[n] = '\0';
-  PendingOpen.kind = kind;
-  PendingOpen.countdown = kDeferredOpenTicks;
-  PendingOpen.owner = &owner;
-}
-
 void SetDeferredOpener(DeferredOpener opener) {
   InstalledOpener() = std::move(opener);
-}
-
-void CancelEditorRequests(const iplug::igraphics::IGEditorDelegate& owner) {
-  if (PendingRebuild == &owner) PendingRebuild = nullptr;
-  if (PendingOpen.owner == &owner) {
-    PendingOpen.owner = nullptr;
-    PendingOpen.kind = DeferredOpenKind::None;
-  }
 }
 
 void SyncEditorControls(Ostrel& plug) {
@@ -142,7 +118,7 @@ void SyncEditorControls(Ostrel& plug) {
                           static_cast<int>(plug.PresetName.size() + 1), plug.PresetName.c_str());
 }
 
-// UI thread, every 20 ms whether the editor is open or not. Called from the host's run loop:
+// [ui-thread], every 20 ms whether the editor is open or not. Called from the host's run loop:
 // nothing may escape.
 void Ostrel::TickIdle() {
   try {
@@ -155,14 +131,14 @@ void Ostrel::TickIdle() {
   }
 }
 
-// UI thread: the editor was created and laid out.
+// [ui-thread] the editor was created and laid out.
 void Ostrel::HandleEditorOpened() {
   RememberBuildSettings(*this);
   PushAllParamsToControls();
   SyncEditorControls(*this);
 }
 
-// UI thread: the editor is about to close; its graphics still exist.
+// [ui-thread] the editor is about to close; its graphics still exist.
 void Ostrel::HandleEditorClosing() {
   if (const iplug::IEditorControls* editor = EditorControls()) {
     const float scale = editor->EditorDrawScale();

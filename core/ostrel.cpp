@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "core/audio_driver.h"
-#include "core/idle_tick.h"
+#include "core/editor_requests.h"
 #include "core/midi_mapping.h"
 #include "core/plugin_config.h"
 #include "core/settings.h"
@@ -25,25 +25,25 @@ Ostrel::Ostrel() : iplug::IPlugVST3(OstrelConfig()) {
 }
 
 Ostrel::~Ostrel() {
-  // The destructor runs on the editor thread, never on the worker. The worker gives up within
-  // one audition block; its result is dropped.
+  // [ui-thread] The destructor runs on the UI thread, never on the worker. The worker gives up
+  // within one audition block; its result is dropped.
   GenCancel.store(true, std::memory_order_relaxed);
   if (GenWorker.joinable()) GenWorker.join();
   // A later instance at the same address must not inherit this one's requests.
   CancelEditorRequests(*this);
 }
 
-// audio thread: no lock, no allocation
+// [audio-thread] no lock, no allocation
 void Ostrel::ProcessBlock(double**, double** outputs, int nFrames) {
   DriverProcessBlock(*this, outputs, nFrames);
 }
 
-// audio thread: no lock, no allocation
+// [audio-thread] no lock, no allocation
 void Ostrel::AcceptMidiMessage(const iplug::IMidiMsg& msg) {
   DriverAcceptMidiMessage(*this, msg);
 }
 
-// Host's main thread, or the audio thread while not processing.
+// [not-processing]
 void Ostrel::ResetForPlayback() {
   DriverResetForPlayback(*this);
 }

@@ -5,7 +5,7 @@
 
 namespace ostrel {
 
-// Each formatter writes the display text of a real value v (at most 32 characters). UI thread.
+// Each formatter writes the display text of a real value v (at most 32 characters). [ui-thread]
 void FormatScaleSix(double v, std::string& text);     // the 0..6 panel scale: "4.5"
 void FormatPercent(double v, std::string& text);      // "62 %"
 void FormatSemitones(double v, std::string& text);    // +-4 semitones: "+4.00 st"
@@ -21,7 +21,7 @@ void FormatLfoRate(double v, std::string& text);      // 0.70 Hz .. 40 Hz
 // also a bare number (in the unit the text shows: panel scale, percent, semitones, cents,
 // seconds, hertz), blanks around it and any letter case of the unit ("ms", "s", "Hz", "kHz",
 // "%", "st", "ct"); values beyond the display's range are clamped into 0..1 (or -1..1). False
-// when the text holds no number or a unit that does not belong. UI thread.
+// when the text holds no number or a unit that does not belong. [ui-thread]
 bool ParseScaleSix(const char* text, double& v);
 bool ParsePercent(const char* text, double& v);
 bool ParseSemitones(const char* text, double& v);

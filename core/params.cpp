@@ -28,6 +28,19 @@ constexpr const char* kPriorities[] = {"Last", "Lowest"};
 constexpr const char* kCutoffLaws[] = {"Linear (original)", "Exponential"};
 constexpr const char* kBoolLabels[] = {"off", "on"};
 constexpr const char* kDriftRanges[] = {"Calibrated", "Wide"};
+// One label for each value of the Patch's enumerations, in their order.
+static_assert(std::size(kLfoShapes) == kLfoSampleHold + 1);
+static_assert(std::size(kVoiceModes) == kTwoVoice + 1);
+static_assert(std::size(kOutputModes) == kOutputOn + 1);
+static_assert(std::size(kRanges) == k2ft + 1);
+static_assert(std::size(kWaves) == kNarrowPulse + 1);
+static_assert(std::size(kEnvModes) == kPeriodic + 1);
+static_assert(std::size(kFilterModes) == kBandPass + 1);
+static_assert(std::size(kPolyModes) == kPoly + 1);
+static_assert(std::size(kTriggers) == kLegato + 1);
+static_assert(std::size(kPriorities) == kLowestKey + 1);
+static_assert(std::size(kCutoffLaws) == kExponentialCutoff + 1);
+static_assert(std::size(kDriftRanges) == kWideDrift + 1);
 
 // Where a parameter lives in the Patch: exactly one of the three is set.
 struct PatchField {

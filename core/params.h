@@ -117,13 +117,13 @@ iplug::ParamParser ParamParserFor(ParamDisplay display);
 double ParamDefault(int index);
 
 // Declares all ParamCount parameters from the table, in ParamIndex order, each at its default.
-// UI thread, before the host sees them.
+// [ui-thread], before the host sees them.
 void DeclareParameters(std::span<iplug::IParam> params);
 
 // Parameters to engine form (ParamCount values at params): continuous values as they are,
 // enumerations and integers truncated toward zero, "Power Off" true at 0.5 or above; fields
 // start from PatchDefaults. The caller hands the Patch to the engine.
-// audio thread: no lock, no allocation
+// [audio-thread] no lock, no allocation
 void ParamsToPatch(const iplug::IParam* params, Patch& patch);
 
 // Field of parameter i in a Patch as a real value (bool as 0 or 1).
@@ -131,11 +131,11 @@ double PatchFieldValue(const Patch& patch, int index);
 
 // One parameter changed from the plug-in side: the value x is constrained and normalised (n),
 // stored from n, the host is told n, the change is notified with source "UI" and the controls
-// bound to i show n. UI thread.
+// bound to i show n. [ui-thread]
 void SetParamAndNotify(iplug::IPlugAPIBase& plug, int index, double x);
 
 // Parameters 0..SoundParamCount-1 from a Patch, in index order, each by SetParamAndNotify;
-// "Power Off" and the unit settings stay as they are. UI thread.
+// "Power Off" and the unit settings stay as they are. [ui-thread]
 void PatchToParams(iplug::IPlugAPIBase& plug, const Patch& patch);
 
 }  // namespace ostrel

@@ -6,7 +6,7 @@
 
 namespace ostrel {
 
-// Any thread: a fresh copy of constant fields.
+// [any-thread] a fresh copy of constant fields.
 iplug::Config OstrelConfig();
 
 }  // namespace ostrel

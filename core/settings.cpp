@@ -18,7 +18,7 @@ bool LatinLettering = false;
 
 namespace {
 
-// UI thread: filled on first use.
+// [ui-thread] filled on first use.
 std::string documentsFolder;
 bool documentsFolderKnown = false;
 bool documentsFolderWritable = false;
@@ -142,12 +142,14 @@ void SaveUiConfig() {
   const std::string path = DocumentPath("ui.cfg");
   if (path.empty()) return;
   CreateDocumentsFolder();
-  std::FILE* file = iplug::OpenFileUtf8(path.c_str(), "wb");
-  if (file == nullptr) return;
   const long scalePercent = std::lround(static_cast<double>(UiScale) * 100.0);
-  std::fprintf(file, "%d %d %d %ld %d\n", 0, static_cast<int>(ThemeSetting), LatinLettering ? 1 : 0,
-               scalePercent, HighQualityOversampling.load() ? 1 : 0);
-  std::fclose(file);
+  char line[96];
+  const int n =
+      std::snprintf(line, sizeof line, "%d %d %d %ld %d\n", 0, static_cast<int>(ThemeSetting),
+                    LatinLettering ? 1 : 0, scalePercent, HighQualityOversampling.load() ? 1 : 0);
+  if (n <= 0 || n >= static_cast<int>(sizeof line)) return;
+  // Replaced, never written through: a link planted under the name is replaced, not followed.
+  iplug::ReplaceFileUtf8(path.c_str(), line, n);
 }
 
 void ResetSettingsForTest() {

@@ -10,13 +10,13 @@
 namespace ostrel {
 
 // One copy per loaded module, shared by every instance.
-// any thread (atomic byte): the audio thread reads it once per block.
+// [any-thread] (atomic byte): the audio thread reads it once per block.
 extern std::atomic<bool> HighQualityOversampling;
-// UI thread: editor scale 0.75..2.
+// [ui-thread] editor scale 0.75..2.
 extern float UiScale;
-// UI thread: 0..6; 1 is the dark theme.
+// [ui-thread] 0..6; 1 is the dark theme.
 extern int32_t ThemeSetting;
-// UI thread: panel lettering in Latin (true) or Cyrillic (false).
+// [ui-thread] panel lettering in Latin (true) or Cyrillic (false).
 extern bool LatinLettering;
 
 // The longest folder path the system keeps (the documents and presets folders), in bytes.
@@ -27,17 +27,17 @@ inline constexpr size_t kMaxFolderPathBytes = 699;
 // "<profile>/Documents/Quillworks Tembrix" over in one rename. The folder is not created here.
 // Without a profile folder the base is "C:"; a folder whose base is not absolute is never
 // created, written or moved. A path longer than kMaxFolderPathBytes is never cut: the text is
-// empty and there is no documents folder. Build paths in it with DocumentPath only. UI thread.
+// empty and there is no documents folder. Build paths in it with DocumentPath only. [ui-thread]
 const char* GetDocumentsFolder();
 // True when the documents folder may be created and written (whole, with an absolute base).
-// UI thread.
+// [ui-thread]
 bool DocumentsFolderUsable();
-// Creates the documents folder and every folder above it; failures pass silently. UI thread.
+// Creates the documents folder and every folder above it; failures pass silently. [ui-thread]
 void CreateDocumentsFolder();
 
 // Up to `count` integers as "%d %d ..." reads them: blanks skipped, a sign, digits; the first
 // text that is not a number ends the reading. A number beyond 32 bits reads as out of range
-// (its value past the int32 limits). Returns how many were read. Any thread.
+// (its value past the int32 limits). Returns how many were read. [any-thread]
 int ReadIntegers(const char* text, int64_t* values, int count);
 
 enum class PathKind { kFile, kFolder };
@@ -45,17 +45,17 @@ enum class PathKind { kFile, kFolder };
 // "Presets", preset files): "<documents folder>/<relative>", built whole, never cut. Empty, and
 // so never created, read or written, when there is no usable documents folder, when `relative`
 // would leave the folder (empty, ".", ".." or a leading "/"), or when the whole path is longer
-// than kMaxFolderPathBytes (a folder) or than FitsFilePath takes (a file). UI thread.
+// than kMaxFolderPathBytes (a folder) or than FitsFilePath takes (a file). [ui-thread]
 std::string DocumentPath(std::string_view relative, PathKind kind = PathKind::kFile);
-// DocumentPath("Presets") as a folder, cached; empty without one. Not created here. UI thread.
+// DocumentPath("Presets") as a folder, cached; empty without one. Not created here. [ui-thread]
 const char* GetPresetsFolder();
 
-// Reads "ui.cfg" and applies its fields one by one; a missing file changes nothing. UI thread.
+// Reads "ui.cfg" and applies its fields one by one; a missing file changes nothing. [ui-thread]
 void LoadUiConfig();
 // LoadUiConfig on the first call in the process only; the first instance's construction calls
-// it so that a saved quality choice holds even when no editor is ever opened. UI thread.
+// it so that a saved quality choice holds even when no editor is ever opened. [ui-thread]
 void LoadUiConfigOnce();
-// Creates the folder and writes "ui.cfg"; failures are silent. UI thread.
+// Creates the folder and writes "ui.cfg"; failures are silent. [ui-thread]
 void SaveUiConfig();
 
 // Test only: forgets both folder caches, the once-flag and every setting (back to load time).

@@ -17,7 +17,7 @@ constexpr int32_t kStateChunkMaxValues = 512;
 constexpr int64_t kPresetNameMaxBytes = 255;
 
 // Appends magic, count 55, the ParamCount values at params, the name's byte length and its
-// bytes. UI thread.
+// bytes. [ui-thread]
 bool WriteStateChunk(iplug::IByteChunk& chunk, const iplug::IParam* params,
                      const std::string& presetName);
 
@@ -26,7 +26,7 @@ bool WriteStateChunk(iplug::IByteChunk& chunk, const iplug::IParam* params,
 // Damaged chunks change nothing (no magic, count outside 0..512) or stop where the values run
 // out; non-finite values are skipped and others clamped to their parameter. A negative name
 // length counts as 0. `valuesRead`, when given, is set to true when every value was read (the
-// caller then sends the parameter-changed notifications with source "Preset"). UI thread.
+// caller then sends the parameter-changed notifications with source "Preset"). [ui-thread]
 int64_t ParseStateChunk(const iplug::IByteChunk& chunk, int64_t p, iplug::IParam* params,
                         std::string& presetName, bool* valuesRead = nullptr);
 

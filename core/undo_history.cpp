@@ -1,5 +1,5 @@
 // The undo and redo history, the grouping of editor edits into undo steps, and the A/B slots.
-// UI thread throughout; none of it is saved with the state.
+// [ui-thread] throughout; none of it is saved with the state.
 #include <cmath>
 
 #include "core/control_tags.h"
@@ -107,8 +107,7 @@ void Ostrel::SetParamFromEditor(int paramIdx, double normalised) {
       std::fabs(normalised - param->NormalisedValue()) > kNoChange) {
     const double now = EditClockSeconds();
     if (GestureDepth < 1) {
-      if (paramIdx != LastEditedParam || now - LastEditTime > kEditGroupSeconds)
-        PushUndoSnapshot();
+      if (paramIdx != LastEditedParam || now - LastEditTime > kEditGroupSeconds) PushUndoSnapshot();
     } else if (!UndoTakenInGesture) {
       PushUndoSnapshot();
       UndoTakenInGesture = true;

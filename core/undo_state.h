@@ -3,7 +3,7 @@
 
 namespace ostrel {
 
-// Offered by the plug-in to its editor. UI thread.
+// Offered by the plug-in to its editor. [ui-thread]
 class UndoAvailability {
  public:
   virtual bool HasUndoStep() const = 0;

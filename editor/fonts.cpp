@@ -1,6 +1,8 @@
-// Font registration at every build, the role bindings with their fallbacks, and PickFontForText.
+// Font registration at every build, the role bindings with their fallbacks, PickFontForText and
+// the panel lettering.
 #include "editor/fonts.h"
 
+#include "core/settings.h"
 #include "platform/graphics/canvas.h"
 #include "platform/text/utf8.h"
 
@@ -106,6 +108,10 @@ const std::string& PickFontForText(std::string_view text) {
     if (cp >= 0x0400 && cp <= 0x04FF) return CyrillicFont;
   }
   return MenuFont;
+}
+
+const char* PanelLettering(const char* cyrillic, const char* latin) {
+  return LatinLettering ? latin : cyrillic;
 }
 
 }  // namespace ostrel

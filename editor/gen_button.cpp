@@ -126,8 +126,8 @@ void TzGenButton::Paint(IGraphics& g) {
         TextStyle(KindNameSize(g), p.ink, FontOfRole(MonoBoldFont), EAlign::Near, EVAlign::Middle),
         name, IRECT(b.L + 26.f + a, b.T, b.R - 30.f, b.B));
 
-  g.FillTriangleShape(hoverZone_ == 1 ? p.accent : p.ink, b.R - 16.f, cy - 2.f, b.R - 8.f,
-                      cy - 2.f, b.R - 12.f, cy + 3.f);
+  g.FillTriangleShape(hoverZone_ == 1 ? p.accent : p.ink, b.R - 16.f, cy - 2.f, b.R - 8.f, cy - 2.f,
+                      b.R - 12.f, cy + 3.f);
 }
 
 }  // namespace ostrel

@@ -1,7 +1,7 @@
 // The GEN button of the header: a press on its body asks the plug-in for a freshly generated
 // sound of the current kind; its 24-unit arrow zone on the right opens the menu of the six
 // kinds, and a choice there makes that kind current and generates at once. It shows no progress:
-// the plug-in drops a request that comes while a generation runs. UI thread.
+// the plug-in drops a request that comes while a generation runs. [ui-thread]
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,7 @@
 
 namespace ostrel {
 
-// UI thread: the kind the GEN buttons of every editor in the process generate; 0 (Bass) at load,
+// [ui-thread] the kind the GEN buttons of every editor in the process generate; 0 (Bass) at load,
 // never saved. Written only by a GEN button's kind menu.
 extern int32_t CurrentGenKind;
 

@@ -1,7 +1,7 @@
 // The header strip.
 #include "editor/head_strip.h"
 
-#include "core/idle_tick.h"
+#include "core/editor_requests.h"
 #include "core/plugin_config.h"
 #include "core/settings.h"
 #include "editor/fonts.h"
@@ -26,8 +26,12 @@ constexpr float kLinkSizeStep = 0.5f;
 
 }  // namespace
 
-const char* MakerWebAddress() { return OstrelConfig().mfrUrl; }
-const char* MakerMailAddress() { return OstrelConfig().mfrEmail; }
+const char* MakerWebAddress() {
+  return OstrelConfig().mfrUrl;
+}
+const char* MakerMailAddress() {
+  return OstrelConfig().mfrEmail;
+}
 
 float FitTextSize(ICanvas& g, const std::string& fontId, const std::string& text, float maxWidth,
                   float& width) {
@@ -50,7 +54,9 @@ IRECT Tz88Head::LinkZone() const {
   return IRECT(b.R - inset_ - kLinkZoneWidth, b.T + 14.f, b.R - inset_, b.B - 14.f);
 }
 
-bool Tz88Head::Hits(float x, float y) { return LinkZone().Contains(x, y); }
+bool Tz88Head::Hits(float x, float y) {
+  return LinkZone().Contains(x, y);
+}
 
 void Tz88Head::PressAt(float, float, const MouseMods&) {
   if (IGraphics* g = Graphics())

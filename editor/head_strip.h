@@ -1,12 +1,12 @@
 // The header strip across the top of the editor: the product name, the reconstructed
 // instrument's name in the current panel lettering, a rule under the strip and, on the right,
-// the link to the maker's site, the strip's only part that reacts to the mouse. UI thread.
+// the link to the maker's site, the strip's only part that reacts to the mouse. [ui-thread]
 #pragma once
 
 #include <string>
 
-#include "platform/graphics/canvas.h"
 #include "editor/header_buttons.h"
+#include "platform/graphics/canvas.h"
 #include "platform/graphics/icontrol.h"
 
 namespace ostrel {
@@ -34,7 +34,8 @@ class Tz88Head : public ZrHoverControl {
   // Posts the maker's web address for the idle tick to open (a later press replaces it).
   void PressAt(float x, float y, const iplug::igraphics::MouseMods& mods) override;
   void Paint(iplug::igraphics::IGraphics& g) override;
-  // Only the link zone, so only the zone gets hover and presses: left and top inclusive, right and bottom exclusive.
+  // Only the link zone, so only the zone gets hover and presses: left and top inclusive, right and
+  // bottom exclusive.
   bool Hits(float x, float y) override;
 
   iplug::igraphics::IRECT LinkZone() const;

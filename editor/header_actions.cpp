@@ -2,7 +2,7 @@
 #include "editor/header_actions.h"
 
 #include "core/control_tags.h"
-#include "core/idle_tick.h"
+#include "core/editor_requests.h"
 #include "core/settings.h"
 #include "core/undo_state.h"
 #include "editor/rear_panel.h"

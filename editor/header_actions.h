@@ -1,5 +1,5 @@
 // The small actions the header buttons bind: undo and redo, the lettering toggle and the rear
-// panel toggle. UI thread.
+// panel toggle. [ui-thread]
 #pragma once
 
 namespace iplug::igraphics {

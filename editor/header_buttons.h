@@ -1,7 +1,7 @@
 // The header's kit buttons: `ZrButton` (a label or icon with an action and an optional enabled
 // test: Undo, Redo, the lettering toggle, REAR PANEL) and `ZrSlotButton` (the A and B compare
 // slots). Both act on press with any button and take a double click as a second press.
-// UI thread throughout.
+// [ui-thread] throughout.
 #pragma once
 
 #include <functional>

@@ -86,8 +86,8 @@ void TzKeyboard::PlayKeyboardNote(int note, float y) {
   // The new note starts before the old one stops, so a slide stays legato.
   if (note >= 0) {
     const IRECT& b = Bounds();
-    const double f = b.H() > 0.f ? std::clamp((y - b.T) / static_cast<double>(b.H()), 0.0, 1.0)
-                                 : 0.0;
+    const double f =
+        b.H() > 0.f ? std::clamp((y - b.T) / static_cast<double>(b.H()), 0.0, 1.0) : 0.0;
     const int velocity = static_cast<int>(std::clamp(40.0 + 87.0 * f, 1.0, 127.0));
     SendNote(kNoteOn, note, velocity);
   }
@@ -137,17 +137,16 @@ void TzKeyboard::Paint(IGraphics& g) {
     const bool lit = IsKeyLit(n);
     g.PathReset();
     g.PathAddRoundedBox(key, 0.f, 0.f, 3.f, 3.f);
-    g.PathFillInterior(
-        lit ? MakeLinearGradient(key.L, key.T, key.L, key.B,
-                                 {{IColor(255, 200, 192, 166), 0.f},
-                                  {IColor(255, 214, 206, 180), 0.08f},
-                                  {IColor(255, 206, 197, 170), 0.9f},
-                                  {IColor(255, 205, 196, 168), 1.f}})
-            : MakeLinearGradient(key.L, key.T, key.L, key.B,
-                                 {{IColor(255, 206, 198, 172), 0.f},
-                                  {IColor(255, 236, 229, 205), 0.08f},
-                                  {IColor(255, 236, 229, 205), 0.9f},
-                                  {IColor(255, 205, 196, 168), 1.f}}));
+    g.PathFillInterior(lit ? MakeLinearGradient(key.L, key.T, key.L, key.B,
+                                                {{IColor(255, 200, 192, 166), 0.f},
+                                                 {IColor(255, 214, 206, 180), 0.08f},
+                                                 {IColor(255, 206, 197, 170), 0.9f},
+                                                 {IColor(255, 205, 196, 168), 1.f}})
+                           : MakeLinearGradient(key.L, key.T, key.L, key.B,
+                                                {{IColor(255, 206, 198, 172), 0.f},
+                                                 {IColor(255, 236, 229, 205), 0.08f},
+                                                 {IColor(255, 236, 229, 205), 0.9f},
+                                                 {IColor(255, 205, 196, 168), 1.f}}));
     g.FillBox(IColor(60, 0, 0, 0), IRECT(key.R - 1.f, key.T, key.R, key.B - 2.f));
   }
 
@@ -176,8 +175,8 @@ void TzKeyboard::Paint(IGraphics& g) {
   g.FillBox(IColor(255, 92, 20, 18), IRECT(b.L, b.T, b.R, b.T + 2.f));
   g.PathReset();
   g.PathAddRoundedBox(IRECT(b.L, b.T, b.R, b.T + 14.f), 0.f);
-  g.PathFillInterior(MakeLinearGradient(
-      b.L, b.T, b.L, b.T + 14.f, {{IColor(150, 0, 0, 0), 0.f}, {IColor(0, 0, 0, 0), 1.f}}));
+  g.PathFillInterior(MakeLinearGradient(b.L, b.T, b.L, b.T + 14.f,
+                                        {{IColor(150, 0, 0, 0), 0.f}, {IColor(0, 0, 0, 0), 1.f}}));
 }
 
 }  // namespace ostrel

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-#include "core/idle_tick.h"
+#include "core/held_keys_display.h"
 #include "platform/graphics/icontrol.h"
 
 namespace ostrel {
 
-// UI thread. The held-key words come from the idle tick's copy of the meter snapshot; the
+// [ui-thread] The held-key words come from the idle tick's copy of the meter snapshot; the
 // keyboard only reads them when it paints.
 class TzKeyboard final : public iplug::igraphics::IControl, public HeldKeysDisplay {
  public:

@@ -1,5 +1,5 @@
 // The header's "kit" look: thin one-unit outlines, monospaced capitals, an accent block for the
-// selected state and a handful of small vector icons. UI thread: the painters read CurrentPalette
+// selected state and a handful of small vector icons. [ui-thread] the painters read CurrentPalette
 // and the font roles at every call, so a theme change shows at the next paint.
 #pragma once
 

@@ -15,9 +15,9 @@
 #include "editor/keyboard.h"
 #include "editor/kit_painters.h"
 #include "editor/palette.h"
-#include "editor/panel_artwork.h"
 #include "editor/panel_controls.h"
 #include "editor/panel_sections.h"
+#include "editor/passive_controls.h"
 #include "editor/popup_menu_style.h"
 #include "editor/rear_panel.h"
 #include "editor/settings_menu.h"
@@ -40,7 +40,9 @@ constexpr float kHeadStripInset = 24.f;
 // The header buttons' row.
 constexpr float kHeaderTop = 18.f;
 constexpr float kHeaderBottom = 42.f;
-IRECT HeaderCell(float left, float right) { return IRECT(left, kHeaderTop, right, kHeaderBottom); }
+IRECT HeaderCell(float left, float right) {
+  return IRECT(left, kHeaderTop, right, kHeaderBottom);
+}
 
 const IRECT kPowerButtonRect(1387, 388, 1405, 412);
 const IRECT kPowerLampRect(1393, 354, 1399, 360);
@@ -64,24 +66,22 @@ void AttachHeadStrip(IGraphics& g) {
 
 // Everything right of the preset field: A/B, undo and redo, GEN, lettering, rear panel, settings.
 void AttachHeaderButtons(IGEditorDelegate& plugin, IGraphics& g) {
-  WithTooltip(g.AttachTaggedControl(
-                  std::make_unique<ZrSlotButton>(HeaderCell(792, 820), 0, "A"), TagSlotA),
-              "Slot A · switch to compare (key T)");
-  WithTooltip(g.AttachTaggedControl(
-                  std::make_unique<ZrSlotButton>(HeaderCell(822, 850), 1, "B"), TagSlotB),
-              "Slot B · starts as a copy of what you hear");
+  WithTooltip(
+      g.AttachTaggedControl(std::make_unique<ZrSlotButton>(HeaderCell(792, 820), 0, "A"), TagSlotA),
+      "Slot A · switch to compare (key T)");
+  WithTooltip(
+      g.AttachTaggedControl(std::make_unique<ZrSlotButton>(HeaderCell(822, 850), 1, "B"), TagSlotB),
+      "Slot B · starts as a copy of what you hear");
   IGEditorDelegate* p = &plugin;
-  WithTooltip(g.AttachTaggedControl(
-                  std::make_unique<ZrButton>(
-                      HeaderCell(866, 892), std::string(), [p] { SendUndo(*p); },
-                      [p] { return CanUndo(*p); }, KitIconUndo, 11.f),
-                  TagUndo),
+  WithTooltip(g.AttachTaggedControl(std::make_unique<ZrButton>(
+                                        HeaderCell(866, 892), std::string(), [p] { SendUndo(*p); },
+                                        [p] { return CanUndo(*p); }, KitIconUndo, 11.f),
+                                    TagUndo),
               "Undo (64 steps)");
-  WithTooltip(g.AttachTaggedControl(
-                  std::make_unique<ZrButton>(
-                      HeaderCell(894, 920), std::string(), [p] { SendRedo(*p); },
-                      [p] { return CanRedo(*p); }, KitIconRedo, 11.f),
-                  TagRedo),
+  WithTooltip(g.AttachTaggedControl(std::make_unique<ZrButton>(
+                                        HeaderCell(894, 920), std::string(), [p] { SendRedo(*p); },
+                                        [p] { return CanRedo(*p); }, KitIconRedo, 11.f),
+                                    TagRedo),
               "Redo");
   g.AttachUntaggedControl(std::make_unique<TzGenButton>(HeaderCell(934, 1052)));
   WithTooltip(g.AttachUntaggedControl(std::make_unique<ZrButton>(
@@ -89,10 +89,9 @@ void AttachHeaderButtons(IGEditorDelegate& plugin, IGraphics& g) {
                   [p] { ToggleLettering(*p); }, nullptr, KitIconNone, 10.f)),
               "Panel lettering: the original Cyrillic or Latin");
   IGraphics* gp = &g;
-  WithTooltip(g.AttachUntaggedControl(
-                  std::make_unique<ZrButton>(HeaderCell(1122, 1218), "REAR PANEL",
-                                             [gp] { ToggleRearPanel(*gp); }, nullptr,
-                                             KitIconNone, 10.f)),
+  WithTooltip(g.AttachUntaggedControl(std::make_unique<ZrButton>(
+                  HeaderCell(1122, 1218), "REAR PANEL", [gp] { ToggleRearPanel(*gp); }, nullptr,
+                  KitIconNone, 10.f)),
               "Extras the original does not have: polyphony, velocity, wheel, drift");
   g.AttachUntaggedControl(std::make_unique<ZrMenuButton>(
       HeaderCell(1226, 1254), [p, gp](int tag) { RunMenuAction(*p, *gp, tag); }));

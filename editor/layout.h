@@ -14,7 +14,7 @@ namespace ostrel {
 class PresetStepper;
 
 // The preset bar and the browser live in the layer above the editor; the module hands the layout
-// the two steps that attach them. UI thread.
+// the two steps that attach them. [ui-thread]
 struct PresetControlsAttach {
   // In the header row: attaches the preset field (TagPresetField) and returns the bar that "["
   // and "]" step, or null.
@@ -32,7 +32,7 @@ inline constexpr int kEditorFps = 60;
 // the header row, the instrument panel and power button, the on-screen keyboard (TagKeyboard),
 // the rear panel (TagRearPanel, hidden), the value readout, the key handler, the preset browser
 // and the welcome card. Runs at every open and again after RemoveEveryControl for a rebuild.
-// Without `presets` steps there is no preset field and no browser. UI thread.
+// Without `presets` steps there is no preset field and no browser. [ui-thread]
 void BuildEditorLayout(iplug::igraphics::IGEditorDelegate& plugin, iplug::igraphics::IGraphics& g,
                        const PresetControlsAttach& presets = {});
 

@@ -40,7 +40,8 @@ const ThemePalette& SignalPalette();
 // range gives record 0.
 const ThemePalette& PaletteRecord(int index);
 
-// Process-wide, shared by every instance; UI thread only (written by the layout at every build).
+// Process-wide, shared by every instance; [ui-thread] only (written by the layout at
+// every build).
 extern ThemePalette CurrentPalette;  // "Signal" at load
 extern bool LightThemeActive;        // !CurrentPalette.dark
 extern int PaletteIndex;             // 0 after every build
@@ -59,7 +60,7 @@ UiColorSet UiColorsFor(const ThemePalette& p);
 
 // The layout's theme selection: builds "Funktional", sets PaletteIndex to 0, takes its derived
 // dark palette when themeSetting is 1 (else "Funktional"), and sets CurrentPalette,
-// LightThemeActive and UiColors from it. UI thread.
+// LightThemeActive and UiColors from it. [ui-thread]
 void SelectThemePalette(int themeSetting);
 
 }  // namespace ostrel

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "editor/palette.h"
-#include "editor/panel_artwork.h"
+#include "editor/passive_controls.h"
 #include "platform/plug/iparam.h"
 
 namespace ostrel {

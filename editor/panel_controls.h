@@ -4,13 +4,13 @@
 // A control changes its parameter only by storing the new normalised value and marking itself
 // dirty with trigger; the framework frames each press in an edit gesture. Knobs, selectors and
 // switches explain themselves through the editor's value readout while the pointer is over them.
-// Every value is clamped (knobs to 0..1, detents to the list), never rejected. UI thread.
+// Every value is clamped (knobs to 0..1, detents to the list), never rejected. [ui-thread]
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "editor/knob_rendering.h"
+#include "editor/knob_painters.h"
 #include "platform/graphics/igraphics.h"
 
 namespace ostrel {

@@ -3,7 +3,7 @@
 //
 // Editor units, x right, y down; angles in degrees, 0 straight up, positive clockwise. Every
 // painter draws through the canvas only, in the panel's fixed colours (never the theme), and
-// keeps nothing between calls. UI thread.
+// keeps nothing between calls. [ui-thread]
 #pragma once
 
 #include <functional>

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "core/params.h"
+#include "editor/fonts.h"
 #include "editor/palette.h"
 #include "editor/panel_controls.h"
-#include "editor/themed_drawing.h"
 
 namespace ostrel {
 

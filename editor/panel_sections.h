@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/panel_artwork.h"
 #include "editor/panel_painters.h"
+#include "editor/passive_controls.h"
 
 namespace ostrel {
 

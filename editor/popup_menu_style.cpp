@@ -6,7 +6,7 @@
 
 #include "editor/fonts.h"
 #include "editor/palette.h"
-#include "editor/themed_drawing.h"
+#include "editor/themed_painters.h"
 
 namespace ostrel {
 
@@ -21,8 +21,8 @@ using iplug::igraphics::TextStyle;
 namespace {
 
 TextStyle BaseStyle() {
-  return TextStyle(17.f * TextScale, UiColors.text, FontOfRole(MenuFont),
-                   EAlign::Center, EVAlign::Middle);
+  return TextStyle(17.f * TextScale, UiColors.text, FontOfRole(MenuFont), EAlign::Center,
+                   EVAlign::Middle);
 }
 
 const iplug::igraphics::IStrokeOptions kRoundStroke{

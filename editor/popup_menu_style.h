@@ -8,7 +8,7 @@ namespace ostrel {
 // Draws menus with UiColors, read at every paint (the base text colour is taken at
 // construction): a themed panel without a drop shadow, an accent-tinted highlight, item text in
 // the font its script needs, accent check marks, chevrons for submenus, thin separators.
-// UI thread: made by the layout, painted by the graphics context's frame loop.
+// [ui-thread] made by the layout, painted by the graphics context's frame loop.
 class OstrelPopupMenu : public iplug::igraphics::IPopupMenuControl {
  public:
   // The base measures cells with MenuFont (as bound now; "Roboto-Regular" when empty) at

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "core/params.h"
-#include "editor/knob_rendering.h"
+#include "editor/fonts.h"
+#include "editor/knob_painters.h"
 #include "editor/palette.h"
 #include "editor/panel_painters.h"
-#include "editor/themed_drawing.h"
 #include "platform/graphics/igraphics.h"
 
 namespace ostrel {
@@ -103,9 +103,8 @@ std::string ValueText(const iplug::IParam& param) {
   std::string text;
   param.FormatParamValue(param.Value(), text);
   const std::string unit = param.CurrentParamLabel();
-  if (!unit.empty() &&
-      param.ValueLabel(static_cast<int>(std::lround(param.ClampParamValue(param.Value())))) ==
-          nullptr)
+  if (!unit.empty() && param.ValueLabel(static_cast<int>(
+                           std::lround(param.ClampParamValue(param.Value())))) == nullptr)
     text += " " + unit;
   return text;
 }
@@ -304,8 +303,7 @@ void TzRear::Paint(IGraphics& g) {
                            "like a real unit: switching POWER off and on starts it cold"),
             IRECT(cx - 400.f, panel_.B - 17.f, cx + 400.f, panel_.B - 1.f));
   for (size_t i = 0; i < entries_.size(); ++i) PaintEntry(g, static_cast<int>(i));
-  PanelText(g, kPanelRegular, 16.f, closeHovered_ ? LetteringColor : kIdleCloseColor, "×",
-            close_);
+  PanelText(g, kPanelRegular, 16.f, closeHovered_ ? LetteringColor : kIdleCloseColor, "×", close_);
 }
 
 void TzRear::PaintEntry(IGraphics& g, int index) {

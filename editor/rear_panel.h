@@ -13,14 +13,14 @@ struct RearEntry {
   int parameter = 0;
   const char* cyrillic = "";
   const char* latin = "";
-  bool isSwitch = false;  // two-position lever, else a knob
+  bool isSwitch = false;         // two-position lever, else a knob
   iplug::igraphics::IRECT cell;  // from LayoutRearPanel
   int group = 0;                 // 0 extras (upper row), 1 instability (lower row)
 };
 
 inline constexpr int kRearEntryCount = 17;
 
-// UI thread. Created hidden; shown and hidden by the REAR PANEL button, hidden again by its close
+// [ui-thread] Created hidden; shown and hidden by the REAR PANEL button, hidden again by its close
 // mark or a press on the scrim around its box. Edits go through the plug-in's editor operations,
 // each press framed in its own edit gesture.
 class TzRear final : public iplug::igraphics::IControl {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/control_tags.h"
+#include "core/editor_requests.h"
 #include "core/editor_size.h"
-#include "core/idle_tick.h"
 #include "core/settings.h"
 #include "editor/head_strip.h"
 #include "editor/header_actions.h"

@@ -1,6 +1,6 @@
 // The settings menu: the header's last button, drawn with the kit menu icon. Size, theme and
 // quality are handled by the button and written to the process-wide settings; the four plain
-// commands go by item tag to the action the layout hands it (RunMenuAction). UI thread.
+// commands go by item tag to the action the layout hands it (RunMenuAction). [ui-thread]
 #pragma once
 
 #include <functional>

@@ -1,5 +1,5 @@
 // The editor's keyboard shortcuts, wherever the pointer is: Ctrl+Z undo, Ctrl+Shift+Z redo,
-// B power, T the other compare slot, "[" and "]" the previous and next preset. UI thread.
+// B power, T the other compare slot, "[" and "]" the previous and next preset. [ui-thread]
 #pragma once
 
 namespace iplug {

@@ -49,7 +49,9 @@ TextStyle Left(float size, const IColor& color, const std::string& font) {
 
 }  // namespace
 
-std::string OnboardingMarkerPath() { return DocumentPath(".onboarded"); }
+std::string OnboardingMarkerPath() {
+  return DocumentPath(".onboarded");
+}
 
 bool NeedsWelcome() {
   const std::string path = OnboardingMarkerPath();
@@ -67,10 +69,8 @@ void SetOnboarded(bool reset) {
     return;
   }
   CreateDocumentsFolder();
-  if (std::FILE* f = iplug::OpenFileUtf8(path.c_str(), "wb")) {
-    std::fputc('1', f);
-    std::fclose(f);
-  }
+  // Replaced, never written through: a link planted under the name is replaced, not followed.
+  iplug::ReplaceFileUtf8(path.c_str(), "1", 1);
 }
 
 OstrelWelcomeCard::OstrelWelcomeCard(const IRECT& bounds) : IControl(bounds) {

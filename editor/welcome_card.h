@@ -1,7 +1,7 @@
 // The welcome card over the whole editor: product and version, what the instrument is, four
 // hints, a "Show at start" box and "START PLAYING". It shows at a build while the onboarding
 // marker "<documents folder>/.onboarded" is absent; only the marker's existence matters.
-// UI thread; several editors share the one marker, so a choice holds for every later build.
+// [ui-thread]; several editors share the one marker, so a choice holds for every later build.
 #pragma once
 
 #include <string>

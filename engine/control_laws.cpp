@@ -32,9 +32,9 @@ constexpr double kResonanceCutoffOctaves = 4.0 / 3.0;
 constexpr double kDriveMin = 0.6;   // filter drive gain at "Filter Drive" 0
 constexpr double kDriveSpan = 2.4;  // ... plus this at 1
 
-constexpr double kDriftSemitones = 0.4;    // "Drift" at 1, calibrated
-constexpr double kWideDriftFactor = 4.0;   // "Drift Range" wide
-constexpr double kColdDriftFactor = 3.0;   // a cold unit drifts up to 4 times as far
+constexpr double kDriftSemitones = 0.4;           // "Drift" at 1, calibrated
+constexpr double kWideDriftFactor = 4.0;          // "Drift Range" wide
+constexpr double kColdDriftFactor = 3.0;          // a cold unit drifts up to 4 times as far
 constexpr double kDriftRateCalibrated = 0.00005;  // per host sample
 constexpr double kDriftRateWide = 0.00012;        // per host sample
 constexpr double kWarmUpSeconds = 90.0;           // cold-start time constant
@@ -49,10 +49,10 @@ constexpr double kVco1ColdSemitones = -0.35;  // a cold VCO I runs flat
 constexpr double kVco2ColdSemitones = 0.2;    // a cold VCO II runs sharp
 constexpr double kCutoffToleranceOctaves = 0.25;
 
-constexpr double kNoiseMix = 2.7;     // noise level at "Mix Noise" 1
-constexpr double kExternalMix = 2.5;  // external channel level at "Mix Ext" 1
-constexpr double kNoiseFloor = 0.0002;  // hiss that starts a self-oscillating filter
-constexpr double kFmOctaves = 2.5;      // per unit of VCO II output at "VCO I FM" 1
+constexpr double kNoiseMix = 2.7;            // noise level at "Mix Noise" 1
+constexpr double kExternalMix = 2.5;         // external channel level at "Mix Ext" 1
+constexpr double kNoiseFloor = 0.0002;       // hiss that starts a self-oscillating filter
+constexpr double kFmOctaves = 2.5;           // per unit of VCO II output at "VCO I FM" 1
 constexpr double kPitchModSemitones = 24.0;  // per unit of modulator output at "Mod" 1
 
 }  // namespace
@@ -64,7 +64,7 @@ double LfoRateHz(double lfoRate) {
 
 double OutputLevelTarget(const Patch& patch) {
   if (patch.powerOff) return 0.0;
-  return std::pow(patch.output == 0 ? patch.phones : patch.volume, kOutputLevelCurve);
+  return std::pow(patch.output == kOutputMuted ? patch.phones : patch.volume, kOutputLevelCurve);
 }
 
 double PolyGainTarget(const Patch& patch) {
@@ -72,8 +72,7 @@ double PolyGainTarget(const Patch& patch) {
 }
 
 double WarmFactor(const Patch& patch, double warmupClockSeconds) {
-  return patch.warmUp > 0.0 ? patch.warmUp * std::exp(-warmupClockSeconds / kWarmUpSeconds)
-                            : 0.0;
+  return patch.warmUp > 0.0 ? patch.warmUp * std::exp(-warmupClockSeconds / kWarmUpSeconds) : 0.0;
 }
 
 ControlValues DeriveControls(const SynthEngine& engine, double warmFactor) {
@@ -114,7 +113,7 @@ ControlValues DeriveControls(const SynthEngine& engine, double warmFactor) {
   c.driveGain = kDriveMin + kDriveSpan * p.filterDrive;
   c.spread = Clamp01(p.stereoSpread);
 
-  const bool wide = p.driftRange != 0;
+  const bool wide = p.driftRange != kCalibrated;
   c.warmFactor = warmFactor;
   c.driftDepth = p.drift * kDriftSemitones * (wide ? kWideDriftFactor : 1.0) *
                  (1.0 + kColdDriftFactor * warmFactor);

@@ -7,7 +7,7 @@ namespace ostrel {
 
 // The audio driver, the offline audition and the tests render inside one of these, so decaying
 // filter and envelope tails never fall into slow denormal arithmetic. Restores the caller's
-// MXCSR on leaving. Any thread; affects only the calling thread.
+// MXCSR on leaving. [any-thread] affects only the calling thread.
 class ScopedDenormalsOff {
  public:
   ScopedDenormalsOff() : saved_(_mm_getcsr()) {

@@ -23,8 +23,8 @@ constexpr int kOddTaps = kHalfbandOddHistory + 1;  // taps 0, 2, .. 46
 // Outputs k, k + 1, .. in groups of kVectors vectors of d while a whole group fits before
 // count. The vectors' sums are independent chains, so they overlap in the pipeline.
 template <int kVectors, class D>
-HWY_INLINE void SumRuns(D d, const double* taps, const double* odd, const double* even,
-                        int32_t& k, int32_t count, double* out) {
+HWY_INLINE void SumRuns(D d, const double* taps, const double* odd, const double* even, int32_t& k,
+                        int32_t count, double* out) {
   const int32_t lanes = static_cast<int32_t>(hn::Lanes(d));
   for (; k + kVectors * lanes <= count; k += kVectors * lanes) {
     hn::Vec<D> sums[kVectors];

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/envelope_filter.h"
+#include "engine/envelope.h"
 
 namespace ostrel {
 
@@ -111,7 +111,7 @@ void AllNotesOff(SynthEngine& engine) {
     ReleaseBoth(voice);
     voice.key = -1;
   }
-  if (engine.patch.gateHold != 0) {
+  if (GateHoldOn(engine.patch)) {
     SynthVoice& voice = engine.voices[0];
     voice.gate = true;
     // Panel mode opens the held voice afresh; poly mode keeps its gate while it releases.
@@ -123,7 +123,7 @@ void AssignDuoKeys(SynthEngine& engine, bool retrigger) {
   SynthVoice& voice = engine.voices[0];
   const Patch& patch = engine.patch;
   if (engine.keyCount == 0) {
-    if (patch.gateHold != 0) {
+    if (GateHoldOn(patch)) {
       if (!voice.gate) {
         voice.gate = true;
         AttackBoth(voice);
@@ -140,8 +140,8 @@ void AssignDuoKeys(SynthEngine& engine, bool retrigger) {
     lo = std::min(lo, engine.heldKeys[i]);
     hi = std::max(hi, engine.heldKeys[i]);
   }
-  if (patch.voices == 0) {
-    const int32_t k = patch.keyPriority != 0 ? lo : engine.heldKeys[engine.keyCount - 1];
+  if (patch.voices == kOneVoice) {
+    const int32_t k = patch.keyPriority != kLastKey ? lo : engine.heldKeys[engine.keyCount - 1];
     lo = k;
     hi = k;
   }
@@ -155,11 +155,13 @@ void AssignDuoKeys(SynthEngine& engine, bool retrigger) {
     }
     voice.gate = true;
     AttackBoth(voice);
-  } else if (retrigger && patch.trigger == 0) {
+  } else if (retrigger && patch.trigger == kEveryKey) {
     AttackBoth(voice);
   }
 }
 
+// The order takes what the ear misses least: the key's own slot (a restruck key never doubles),
+// a silent slot, the quietest release, and only when every slot is held, the oldest note.
 void AllocateVoice(SynthEngine& engine, int32_t key, double velocity) {
   const int32_t n = VoicesInUse(engine.patch);
   int32_t chosen = -1;
@@ -209,7 +211,7 @@ void ReleaseVoiceForKey(SynthEngine& engine, int32_t key) {
     SynthVoice& voice = engine.voices[s];
     if (voice.key != key || !voice.gate) continue;
     voice.key = -1;
-    if (s == 0 && engine.patch.gateHold != 0) continue;  // the held drone of poly mode
+    if (s == 0 && GateHoldOn(engine.patch)) continue;  // the held drone of poly mode
     voice.gate = false;
     ReleaseBoth(voice);
   }
@@ -217,7 +219,7 @@ void ReleaseVoiceForKey(SynthEngine& engine, int32_t key) {
 
 void SwitchPolyGateHold(SynthEngine& engine) {
   SynthVoice& voice = engine.voices[0];
-  if (engine.patch.gateHold != 0) {
+  if (GateHoldOn(engine.patch)) {
     if (!voice.gate) {
       voice.gate = true;
       AttackBoth(voice);

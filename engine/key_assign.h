@@ -7,7 +7,7 @@
 
 namespace ostrel {
 
-// Audio thread (or the engine's one driving thread), between rendered stretches.
+// [audio-thread] (or the engine's one driving thread), between rendered stretches.
 // Keys outside 0..127 are ignored; a velocity of 0 or less is a note off.
 void NoteOn(SynthEngine& engine, int32_t key, int32_t velocity);
 void NoteOff(SynthEngine& engine, int32_t key);

@@ -24,17 +24,25 @@ inline constexpr double kTanhSaturated = 20.0;
 // P of tanh(a) = a + a u P(u), u = a^2, fitted to 2^-63 of the result over [0, 0.55^2];
 // lowest power first.
 inline constexpr double kTanhPolynomial[12] = {
-    -0.3333333333333333,    0.1333333333333331,    -0.05396825396822037,
-    0.021869488534073906,   -0.0088632354631468,   0.0035921267699626346,
-    -0.001455819097151351,  0.0005899052969492733, -0.0002384727248015252,
-    9.455133052924858e-05,  -3.372080112046316e-05, 7.874274345344419e-06};
+    -0.3333333333333333,    0.1333333333333331,    -0.05396825396822037,   0.021869488534073906,
+    -0.0088632354631468,    0.0035921267699626346, -0.001455819097151351,  0.0005899052969492733,
+    -0.0002384727248015252, 9.455133052924858e-05, -3.372080112046316e-05, 7.874274345344419e-06};
 
 // Q of e^r - 1 = r + r^2 (1/2 + r Q(r)): 1/3! to 1/16!, lowest power first.
-inline constexpr double kExpTail[14] = {
-    1.0 / 6.0,         1.0 / 24.0,          1.0 / 120.0,          1.0 / 720.0,
-    1.0 / 5040.0,      1.0 / 40320.0,       1.0 / 362880.0,       1.0 / 3628800.0,
-    1.0 / 39916800.0,  1.0 / 479001600.0,   1.0 / 6227020800.0,   1.0 / 87178291200.0,
-    1.0 / 1307674368000.0, 1.0 / 20922789888000.0};
+inline constexpr double kExpTail[14] = {1.0 / 6.0,
+                                        1.0 / 24.0,
+                                        1.0 / 120.0,
+                                        1.0 / 720.0,
+                                        1.0 / 5040.0,
+                                        1.0 / 40320.0,
+                                        1.0 / 362880.0,
+                                        1.0 / 3628800.0,
+                                        1.0 / 39916800.0,
+                                        1.0 / 479001600.0,
+                                        1.0 / 6227020800.0,
+                                        1.0 / 87178291200.0,
+                                        1.0 / 1307674368000.0,
+                                        1.0 / 20922789888000.0};
 
 // c[First] + c[First+1] x + ... + c[First+Count-1] x^(Count-1) by Estrin's scheme: the halves
 // are independent, so the chain is about log2(Count) multiply-adds long instead of Count.
@@ -126,8 +134,7 @@ HWY_INLINE V TanhExponential(D d, V a) {
   const V qHi = hn::Div(two, denHi);
   const V product = hn::Mul(qHi, denHi);
   const V productErr = ProductError(d, qHi, denHi, product);
-  const V residual =
-      hn::Sub(hn::Sub(hn::Sub(two, product), productErr), hn::Mul(qHi, denLo));
+  const V residual = hn::Sub(hn::Sub(hn::Sub(two, product), productErr), hn::Mul(qHi, denLo));
   // residual / denHi; 1 / denHi is qHi / 2 to within an ulp, plenty for the low part.
   const V qLo = hn::Mul(residual, hn::Mul(qHi, hn::Set(d, 0.5)));
   // 1 - q: t is 1 - qHi rounded, e what the rounding lost (exact, as 1 >= qHi).

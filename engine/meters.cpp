@@ -1,4 +1,4 @@
-// Meters on the audio thread: nothing allocated, no system call.
+// Meters [audio-thread]: nothing allocated, no system call.
 #include "engine/meters.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// Meters on the audio thread: CPU load of a host block, K-weighted loudness, RMS and peak hold.
+// Meters [audio-thread]: CPU load of a host block, K-weighted loudness, RMS and peak hold.
 #pragma once
 
 #include <cstdint>
@@ -20,11 +20,11 @@ struct CpuMeter {
   int64_t startNs = 0;
 };
 
-// Starts a measurement at the top of a block. Audio thread.
+// Starts a measurement at the top of a block. [audio-thread]
 void StartCpuMeasure(CpuMeter& meter, CpuLoad& destination, int32_t frames, double sampleRate,
                      int64_t nowNs);
 // Ends it: folds the block's load ratio into the destination. Nothing changes when the frames
-// or the sample rate are not above 0. Audio thread.
+// or the sample rate are not above 0. [audio-thread]
 void MeasureCpuLoad(CpuMeter& meter, int64_t nowNs);
 
 constexpr int kLoudnessRingSize = 30;  // 30 blocks of 100 ms: 3 s short-term window
@@ -53,7 +53,7 @@ struct LoudnessMeter {
 // K-weighting for any sample rate by the bilinear transform, block length and smoothing;
 // clears every history. Called when playback is prepared.
 void SetupLoudnessMeter(LoudnessMeter& meter, double sampleRateHz);
-// Feeds one host block; channels beyond the first two are not measured. Audio thread.
+// Feeds one host block; channels beyond the first two are not measured. [audio-thread]
 void FeedLoudnessMeter(LoudnessMeter& meter, const double* const* channels, int32_t channelCount,
                        int32_t frames);
 // The shelf then the high-pass on one sample of channel 0 or 1.

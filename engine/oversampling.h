@@ -59,7 +59,6 @@ bool DecimationIsSilent(const SynthEngine& engine);
 // Moves the write indices as that many host samples of decimation would have.
 void AdvanceSilentDecimators(SynthEngine& engine, int32_t hostSamples);
 
-
 // The output stage's steps, inline: a silent engine runs them alone once per host sample.
 inline constexpr double kClipKnee = 0.7;
 

@@ -14,7 +14,8 @@
 #include <limits>
 
 #include "engine/control_laws.h"
-#include "engine/envelope_filter.h"
+#include "engine/envelope.h"
+#include "engine/filter_amplifier.h"
 #include "engine/oversampling.h"
 #include "engine/repeat_cache.h"
 #include "engine/sources.h"
@@ -63,8 +64,8 @@ void StepVoice(SynthEngine& engine, int slot, const Stretch& s, double m, VoiceC
     note2 += (note2 - 60.0) * c.vco2ScaleError + c.vco2Offset;
   }
   // The frequencies follow for all lanes at once (VoiceLaneFrequencies).
-  lanes.pitchExponent1[slot] = (note1 - 69.0) / 12.0;
-  lanes.pitchExponent2[slot] = (note2 - 69.0) / 12.0;
+  lanes.pitchExponent1[slot] = (note1 - kPitchReferenceNote) / kPitchSemitonesPerOctave;
+  lanes.pitchExponent2[slot] = (note2 - kPitchReferenceNote) / kPitchSemitonesPerOctave;
   const VoiceControl control =
       TickVoiceControl(voice, slot, p, c, m, s.osr, engine.polyGain, cache.control);
   lanes.filterCoef[slot] = control.filterCoef;
@@ -90,8 +91,8 @@ double StepShared(SynthEngine& engine, const ControlValues& c) {
 }
 
 // gain: the smoothed output gain of host sample i.
-void WriteSample(double gain, double* out0, double* out1, int32_t channels, int32_t i,
-                 double left, double right, bool beforeLevel) {
+void WriteSample(double gain, double* out0, double* out1, int32_t channels, int32_t i, double left,
+                 double right, bool beforeLevel) {
   if (!beforeLevel) {
     left = OutputLevelSample(left, gain);
     right = OutputLevelSample(right, gain);
@@ -140,7 +141,7 @@ void RenderSamples(SynthEngine& engine, double* const* outputs, int32_t channels
   s.osr = engine.oversamplingFactor * sr;
   s.range1 = RangeOffsetSemitones(p.vco1Range);
   s.range2 = RangeOffsetSemitones(p.vco2Range);
-  s.duo = !IsPolyMode(p) && p.voices != 0;
+  s.duo = !IsPolyMode(p) && p.voices != kOneVoice;
 
   LaneShared shared;
   shared.wave1 = p.vco1Wave;
@@ -157,7 +158,7 @@ void RenderSamples(SynthEngine& engine, double* const* outputs, int32_t channels
   shared.resonanceK = c.resonanceK;
   shared.fmDepthOctaves = c.fmDepthOctaves;
   shared.fm = c.fmDepthOctaves != 0.0;  // else 2^(VCO II x 0) is exactly 1
-  shared.bandPass = p.filterMode != 0;
+  shared.bandPass = p.filterMode != kLowPass;
 
   VoiceCaches caches[kVoiceCount];
   PendingFrames pending;

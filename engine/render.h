@@ -8,7 +8,7 @@
 
 namespace ostrel {
 
-// Audio thread (or the engine's one driving thread): no lock, no allocation, no system call.
+// [audio-thread] (or the engine's one driving thread): no lock, no allocation, no system call.
 // Renders n host samples into outputs[0] and, unless channels is 1, outputs[1]; one channel
 // receives (left + right) / 2. The pointers start at the stretch. With n of 0 or less nothing
 // is rendered but the per-stretch control work still runs; with no channel (or null pointers)

@@ -8,15 +8,23 @@
 
 namespace ostrel {
 
-// Range offsets in semitones for 32', 16', 8', 4', 2'; range clamped to 0..4.
+// Range offsets in semitones for 32', 16', 8', 4', 2' (VcoRange, clamped to k32ft..k2ft).
 double RangeOffsetSemitones(int32_t range);
 
-// Oscillator frequency in hertz for a note: every oscillator runs 0.25 Hz sharp and its period
-// carries 3 us extra, which flattens the top octaves.
+// The oscillator pitch law: equal temperament from A 440, then two flaws of an analog
+// oscillator. Every oscillator runs 0.25 Hz sharp, an offset that only the deep bass shows
+// (4 cents at 100 Hz); and each period carries 3 us more, the time the core takes to reset,
+// which flattens the top octaves (about 20 cents at 4 kHz).
+inline constexpr double kPitchReferenceNote = 69.0;  // A above middle C
+inline constexpr double kPitchReferenceHz = 440.0;
+inline constexpr double kPitchSemitonesPerOctave = 12.0;
+inline constexpr double kOscillatorOffsetHz = 0.25;
+inline constexpr double kOscillatorResetSeconds = 0.000003;
+// Oscillator frequency in hertz for a note.
 double NoteToOscillatorHz(double note);
 
-// Next output sample of one oscillator. wave 0 triangle, 1 saw, 2 square, 3 pulse, 4 narrow
-// pulse (other values clamped to 0..4); increment in cycles per oversampled sample, clamped to
+// Next output sample of one oscillator. wave a VcoWave (other values clamped to
+// kTriangle..kNarrowPulse); increment in cycles per oversampled sample, clamped to
 // 1e-7..0.45 so the oscillator never stops or aliases past 0.45 of the oversampled rate.
 // Inline: the voices call it at the oversampled rate.
 double TickBlepOscillator(BlepOscillator& osc, int32_t wave, double increment,
@@ -62,21 +70,23 @@ inline double Blamp(double x, double dt) {
 }  // namespace oscillator_detail
 
 inline double TickBlepOscillator(BlepOscillator& osc, int32_t wave, double increment,
-                          double sawSmoothingCoef, double pulseSmoothingCoef) {
-  wave = std::clamp(wave, 0, 4);
+                                 double sawSmoothingCoef, double pulseSmoothingCoef) {
+  wave = std::clamp<int32_t>(wave, kTriangle, kNarrowPulse);
   const double p = osc.phase;
   const double dt = std::clamp(increment, 0.0000001, 0.45);
   double value;
   double coef;
-  if (wave == 0) {
-    double r =
-        p < oscillator_detail::kTrianglePeak ? 2.0 * p / oscillator_detail::kTrianglePeak - 1.0 : 1.0 - 2.0 * (p - oscillator_detail::kTrianglePeak) / 0.48;
+  if (wave == kTriangle) {
+    double r = p < oscillator_detail::kTrianglePeak
+                   ? 2.0 * p / oscillator_detail::kTrianglePeak - 1.0
+                   : 1.0 - 2.0 * (p - oscillator_detail::kTrianglePeak) / 0.48;
     double q = p - oscillator_detail::kTrianglePeak;
     if (q < 0.0) q += 1.0;
-    r += (oscillator_detail::Blamp(p, dt) - oscillator_detail::Blamp(q, dt)) * dt * 4.006410256410256;  // 1/0.52 + 1/0.48
+    r += (oscillator_detail::Blamp(p, dt) - oscillator_detail::Blamp(q, dt)) * dt *
+         4.006410256410256;  // 1/0.52 + 1/0.48
     value = r * (1.0 - 0.14 * (r * r)) / 0.86 + 0.12 * (r * r - 1.0 / 3.0);
     coef = 1.0;
-  } else if (wave == 1) {
+  } else if (wave == kSaw) {
     value = 2.0 * p - 1.0 - oscillator_detail::Blep(p, dt);
     coef = sawSmoothingCoef;
   } else {
@@ -84,7 +94,8 @@ inline double TickBlepOscillator(BlepOscillator& osc, int32_t wave, double incre
     const double naive = p < w ? 1.0 : -1.0;
     double q = p + 1.0 - w;
     if (q >= 1.0) q -= 1.0;
-    value = naive + oscillator_detail::Blep(p, dt) - oscillator_detail::Blep(q, dt) - (2.0 * w - 1.0);
+    value =
+        naive + oscillator_detail::Blep(p, dt) - oscillator_detail::Blep(q, dt) - (2.0 * w - 1.0);
     coef = pulseSmoothingCoef;
   }
   double next = p + dt;

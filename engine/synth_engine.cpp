@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "engine/control_laws.h"
-#include "engine/envelope_filter.h"
+#include "engine/envelope.h"
 #include "engine/key_assign.h"
 #include "engine/oversampling.h"
 

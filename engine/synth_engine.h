@@ -62,10 +62,10 @@ struct SynthVoice {
 // Input pair k is (e[k], o[k]), the later second. Output k is the sum of taps[2n] x o[k - n]
 // for n = 0..23, newest first, then taps[23] x e[k - 11]: each parity of the input has its own
 // linear history, so the outputs of consecutive pairs read them side by side.
-inline constexpr int kHalfbandCentre = 23;        // the centre tap
-inline constexpr int kHalfbandOddHistory = 23;    // o[k - 23..k - 1] before pair k
-inline constexpr int kHalfbandEvenHistory = 11;   // e[k - 11..k - 1]: the centre's e[k - 11]
-inline constexpr int kHalfbandRun = 32;           // pairs written between two slides
+inline constexpr int kHalfbandCentre = 23;       // the centre tap
+inline constexpr int kHalfbandOddHistory = 23;   // o[k - 23..k - 1] before pair k
+inline constexpr int kHalfbandEvenHistory = 11;  // e[k - 11..k - 1]: the centre's e[k - 11]
+inline constexpr int kHalfbandRun = 32;          // pairs written between two slides
 inline constexpr int kHalfbandEvenStart = kHalfbandOddHistory + kHalfbandRun;
 
 struct HalfbandDecimator {
@@ -152,7 +152,11 @@ inline double BipolarDraw(SynthEngine& engine) {
 }
 
 inline bool IsPolyMode(const Patch& patch) {
-  return patch.polyMode == 1;
+  return patch.polyMode == kPoly;
+}
+// "Gate Hold": any value but 0 holds the gate open without keys.
+inline bool GateHoldOn(const Patch& patch) {
+  return patch.gateHold != 0;
 }
 
 // "Glide" is off at or below this value.
@@ -176,8 +180,8 @@ inline bool SampleRateSupported(double sampleRate) {
   return sampleRate >= kMinSampleRate && sampleRate <= kMaxSampleRate;
 }
 
-// The set-up calls run on the engine's driving thread (the plug-in's audio thread or a GEN
-// worker), never concurrently with rendering.
+// [not-processing] The set-up calls run on the engine's driving thread (the plug-in's audio thread
+// or a GEN worker), never concurrently with rendering.
 
 // Sets the sample rate (0 or below, or not a number, is taken as 48000), designs the
 // decimators, the output filters and the oversampling, then resets. The block size is

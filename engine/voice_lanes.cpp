@@ -8,6 +8,7 @@
 #include "engine/lane_targets.h"
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "engine/voice_lanes.cpp"
+#include <cpuid.h>
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
@@ -15,7 +16,7 @@
 #include <atomic>
 #include <cmath>
 
-#include "engine/envelope_filter.h"
+#include "engine/filter_amplifier.h"
 #include "engine/lane_math-inl.h"
 #include "engine/sources.h"
 #include "engine/voice_lanes.h"
@@ -62,8 +63,9 @@ HWY_INLINE V LimitV(D d, V y) {
 
 template <bool kLibrary>
 HWY_INLINE V ShaperV(D d, V v) {
-  const V inner = TanhV<kLibrary>(d, hn::Div(hn::Add(v, hn::Set(d, 0.03)), hn::Set(d, 1.6)));
-  return hn::Mul(hn::Set(d, 1.6), hn::Sub(inner, hn::Set(d, kShaperOffset)));
+  const V ceiling = hn::Set(d, kShaperCeiling);
+  const V inner = TanhV<kLibrary>(d, hn::Div(hn::Add(v, hn::Set(d, kShaperBias)), ceiling));
+  return hn::Mul(ceiling, hn::Sub(inner, hn::Set(d, kShaperOffset)));
 }
 
 // PolyBLEP and PolyBLAMP residuals, as the scalar ones, with masks for their branches.
@@ -78,8 +80,7 @@ HWY_INLINE V BlepV(D d, V x, V dt) {
   const V rising = hn::Sub(hn::Sub(hn::Mul(two, t1), hn::Mul(t1, t1)), one);
   const V t2 = hn::Div(hn::Sub(x, one), dt);
   const V falling = hn::Add(hn::Add(hn::Mul(t2, t2), hn::Mul(two, t2)), one);
-  return hn::IfThenElse(risingLanes, rising,
-                        hn::IfThenElse(fallingLanes, falling, hn::Zero(d)));
+  return hn::IfThenElse(risingLanes, rising, hn::IfThenElse(fallingLanes, falling, hn::Zero(d)));
 }
 
 HWY_INLINE V BlampV(D d, V x, V dt) {
@@ -92,8 +93,7 @@ HWY_INLINE V BlampV(D d, V x, V dt) {
   const V rising = hn::Div(hn::Neg(hn::Mul(hn::Mul(t1, t1), t1)), three);
   const V t2 = hn::Add(hn::Div(hn::Sub(x, one), dt), one);
   const V falling = hn::Div(hn::Mul(hn::Mul(t2, t2), t2), three);
-  return hn::IfThenElse(risingLanes, rising,
-                        hn::IfThenElse(fallingLanes, falling, hn::Zero(d)));
+  return hn::IfThenElse(risingLanes, rising, hn::IfThenElse(fallingLanes, falling, hn::Zero(d)));
 }
 
 // TickBlepOscillator on every lane; the wave is the same for all.
@@ -106,7 +106,7 @@ HWY_INLINE V OscillatorV(D d, V& phase, V& smoothed, int32_t wave, V increment, 
   const V dt = hn::Min(hn::Max(increment, hn::Set(d, 0.0000001)), hn::Set(d, 0.45));
   V value;
   double coef;
-  if (wave == 0) {
+  if (wave == kTriangle) {
     const V peak = hn::Set(d, kTrianglePeak);
     const V up = hn::Sub(hn::Div(hn::Mul(two, p), peak), one);
     const V down = hn::Sub(one, hn::Div(hn::Mul(two, hn::Sub(p, peak)), hn::Set(d, 0.48)));
@@ -116,11 +116,11 @@ HWY_INLINE V OscillatorV(D d, V& phase, V& smoothed, int32_t wave, V increment, 
     r = hn::Add(r, hn::Mul(hn::Mul(hn::Sub(BlampV(d, p, dt), BlampV(d, q, dt)), dt),
                            hn::Set(d, 4.006410256410256)));
     const V r2 = hn::Mul(r, r);
-    value = hn::Add(hn::Div(hn::Mul(r, hn::Sub(one, hn::Mul(hn::Set(d, 0.14), r2))),
-                            hn::Set(d, 0.86)),
-                    hn::Mul(hn::Set(d, 0.12), hn::Sub(r2, hn::Set(d, 1.0 / 3.0))));
+    value =
+        hn::Add(hn::Div(hn::Mul(r, hn::Sub(one, hn::Mul(hn::Set(d, 0.14), r2))), hn::Set(d, 0.86)),
+                hn::Mul(hn::Set(d, 0.12), hn::Sub(r2, hn::Set(d, 1.0 / 3.0))));
     coef = 1.0;
-  } else if (wave == 1) {
+  } else if (wave == kSaw) {
     value = hn::Sub(hn::Sub(hn::Mul(two, p), one), BlepV(d, p, dt));
     coef = sawCoef;
   } else {
@@ -144,8 +144,8 @@ template <bool kLibrary>
 void RenderLanes(VoiceLanes& lanes, const LaneShared& s) {
   const D d;
   const size_t n = hn::Lanes(d);
-  const int32_t wave1 = std::clamp(s.wave1, 0, 4);
-  const int32_t wave2 = std::clamp(s.wave2, 0, 4);
+  const int32_t wave1 = std::clamp<int32_t>(s.wave1, kTriangle, kNarrowPulse);
+  const int32_t wave2 = std::clamp<int32_t>(s.wave2, kTriangle, kNarrowPulse);
   for (size_t base = 0; base < static_cast<size_t>(kVoiceCount); base += n) {
     const auto active = hn::Ne(hn::Load(d, lanes.active + base), hn::Zero(d));
     if (hn::AllFalse(d, active)) continue;
@@ -175,11 +175,12 @@ void RenderLanes(VoiceLanes& lanes, const LaneShared& s) {
     const V damping = load(lanes.damping);
     const V leftGain = hn::Load(d, lanes.leftGain + base);
     const V rightGain = hn::Load(d, lanes.rightGain + base);
-    const V kFeedback = hn::Mul(hn::Set(d, 2.2), hn::Set(d, s.resonanceK));
-    const V sixty = hn::Set(d, 60.0);
+    const V feedbackCeiling = hn::Set(d, kFeedbackCeiling);
+    const V kFeedback = hn::Mul(feedbackCeiling, hn::Set(d, s.resonanceK));
+    const V sharpness = hn::Set(d, kLossSharpness);
     const V two = hn::Set(d, 2.0);
-    const V clampLow = hn::Set(d, -2.6);
-    const V clampHigh = hn::Set(d, 2.6);
+    const V clampLow = hn::Set(d, -kFilterStateLimit);
+    const V clampHigh = hn::Set(d, kFilterStateLimit);
 
     for (int32_t j = 0; j < s.factor; ++j) {
       const V noise = load(lanes.noise[j / s.noiseEvery]);
@@ -190,31 +191,29 @@ void RenderLanes(VoiceLanes& lanes, const LaneShared& s) {
         alignas(64) double values[hn::MaxLanes(D())];
         hn::Store(vco2, d, values);
         for (size_t i = 0; i < n; ++i) {
-          const double freq1 = lanes.active[base + i] != 0.0 ? lanes.freq1[base + i]
-                                                             : lanes.freq1[base + first];
+          const double freq1 =
+              lanes.active[base + i] != 0.0 ? lanes.freq1[base + i] : lanes.freq1[base + first];
           values[i] = freq1 * std::pow(2.0, values[i] * s.fmDepthOctaves) / s.osr;
         }
         inc1Now = hn::Load(d, values);
       }
       const V vco1 = OscillatorV(d, phase1, smoothed1, wave1, inc1Now, s.sawCoef, s.pulseCoef);
-      const V mix = hn::Add(
-          hn::Add(hn::Add(hn::Add(hn::Mul(vco1, hn::Set(d, s.mixVco1)),
-                                  hn::Mul(vco2, hn::Set(d, s.mixVco2))),
-                          hn::Mul(noise, hn::Set(d, s.noiseLevel))),
-                  hn::Set(d, s.clickLevel)),
-          hn::Set(d, s.external));
+      const V mix = hn::Add(hn::Add(hn::Add(hn::Add(hn::Mul(vco1, hn::Set(d, s.mixVco1)),
+                                                    hn::Mul(vco2, hn::Set(d, s.mixVco2))),
+                                            hn::Mul(noise, hn::Set(d, s.noiseLevel))),
+                                    hn::Set(d, s.clickLevel)),
+                            hn::Set(d, s.external));
       const V x = TanhV<kLibrary>(d, hn::Mul(hn::Set(d, s.halfDrive), mix));
 
       // The saturating state-variable filter, as TickFilter.
       const V b0 = band;
-      const V b = hn::Sub(b0, hn::Mul(damping, TanhV<kLibrary>(d, hn::Mul(sixty, b0))));
+      const V b = hn::Sub(b0, hn::Mul(damping, TanhV<kLibrary>(d, hn::Mul(sharpness, b0))));
       const V l = hn::Add(low, hn::Mul(gSpread, ShaperV<kLibrary>(d, b)));
-      const V lp = hn::Sub(l, hn::Mul(damping, TanhV<kLibrary>(d, hn::Mul(sixty, l))));
-      const V h = hn::Add(
-          hn::Sub(hn::Sub(hn::Mul(two, x), lp), hn::Mul(two, b)),
-          hn::Mul(kFeedback, TanhV<kLibrary>(d, hn::Div(b, hn::Set(d, 2.2)))));
-      band = hn::Min(hn::Max(hn::Add(b0, hn::Mul(g, ShaperV<kLibrary>(d, h))), clampLow),
-                     clampHigh);
+      const V lp = hn::Sub(l, hn::Mul(damping, TanhV<kLibrary>(d, hn::Mul(sharpness, l))));
+      const V h = hn::Add(hn::Sub(hn::Sub(hn::Mul(two, x), lp), hn::Mul(two, b)),
+                          hn::Mul(kFeedback, TanhV<kLibrary>(d, hn::Div(b, feedbackCeiling))));
+      band =
+          hn::Min(hn::Max(hn::Add(b0, hn::Mul(g, ShaperV<kLibrary>(d, h))), clampLow), clampHigh);
       low = hn::Min(hn::Max(l, clampLow), clampHigh);
       const V y = LimitV<kLibrary>(d, s.bandPass ? b : lp);
       hn::Store(hn::Mul(y, leftGain), d, lanes.left[j] + base);
@@ -242,8 +241,9 @@ HWY_INLINE V OscillatorHzV(D d, V exponent) {
     power = Exp2(d, exponent);
   }
   const V one = hn::Set(d, 1.0);
-  const V f = hn::Mul(hn::Set(d, 440.0), power);
-  return hn::Div(one, hn::Add(hn::Div(one, hn::Add(f, hn::Set(d, 0.25))), hn::Set(d, 0.000003)));
+  const V f = hn::Mul(hn::Set(d, kPitchReferenceHz), power);
+  return hn::Div(one, hn::Add(hn::Div(one, hn::Add(f, hn::Set(d, kOscillatorOffsetHz))),
+                              hn::Set(d, kOscillatorResetSeconds)));
 }
 
 template <bool kLibrary>
@@ -327,6 +327,12 @@ struct TargetKernels {
 constexpr TargetKernels kBaselineKernels =
     OSTREL_TARGET_KERNELS("baseline", LaneIsa::kBaseline, N_SCALAR);
 
+// Read from CPUID itself: not every compiler's __builtin_cpu_supports knows "f16c".
+bool HasF16c() {
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_F16C) != 0;
+}
+
 TargetKernels WidestKernels() {
   __builtin_cpu_init();
 #if HWY_TARGETS & HWY_AVX3
@@ -337,7 +343,7 @@ TargetKernels WidestKernels() {
 #endif
 #if HWY_TARGETS & HWY_AVX2
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") &&
-      __builtin_cpu_supports("fma") && __builtin_cpu_supports("f16c")) {
+      __builtin_cpu_supports("fma") && HasF16c()) {
     return OSTREL_TARGET_KERNELS("AVX2", LaneIsa::kAvx2, N_AVX2);
   }
 #endif
@@ -383,8 +389,7 @@ void StoreVoiceLanes(const VoiceLanes& lanes, SynthEngine& engine) {
 
 void RenderVoiceLanes(VoiceLanes& lanes, const LaneShared& shared) {
   const TargetKernels& kernels = Kernels();
-  (libraryMath.load(std::memory_order_relaxed) ? kernels.library : kernels.vector)(lanes,
-                                                                                   shared);
+  (libraryMath.load(std::memory_order_relaxed) ? kernels.library : kernels.vector)(lanes, shared);
 }
 
 void VoiceLaneFrequencies(VoiceLanes& lanes, double osr) {

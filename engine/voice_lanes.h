@@ -18,15 +18,15 @@ struct alignas(64) VoiceLanes {
   double phase2[kVoiceCount], smoothed2[kVoiceCount];
   double filterLow[kVoiceCount], filterBand[kVoiceCount];
 
-  double active[kVoiceCount];  // 1 sounding, 0 silent: a silent slot's state stays as it is
+  double active[kVoiceCount];          // 1 sounding, 0 silent: a silent slot's state stays as it is
   double pitchExponent1[kVoiceCount];  // (note - 69) / 12 of VCO I
   double pitchExponent2[kVoiceCount];
   double freq1[kVoiceCount];  // VCO I in hertz, for FM
-  double inc1[kVoiceCount];    // VCO I cycles per oversampled sample without FM
+  double inc1[kVoiceCount];   // VCO I cycles per oversampled sample without FM
   double inc2[kVoiceCount];
-  double filterCoef[kVoiceCount];   // g
-  double spreadCoef[kVoiceCount];   // g x the slot's cutoff spread
-  double damping[kVoiceCount];      // d
+  double filterCoef[kVoiceCount];  // g
+  double spreadCoef[kVoiceCount];  // g x the slot's cutoff spread
+  double damping[kVoiceCount];     // d
   double noise[kNoiseDrawsPerHostSample][kVoiceCount];
 
   // y x left gain and y x right gain per oversampled sample; the caller's pan gains.
@@ -57,7 +57,7 @@ void StoreVoiceLanes(const VoiceLanes& lanes, SynthEngine& engine);
 
 // NoteToOscillatorHz of both pitch exponents on every lane: freq1, inc1 and inc2.
 void VoiceLaneFrequencies(VoiceLanes& lanes, double osr);
-// One host sample of oversampled work for every lane. Audio thread: no allocation, no lock.
+// One host sample of oversampled work for every lane. [audio-thread] no allocation, no lock.
 void RenderVoiceLanes(VoiceLanes& lanes, const LaneShared& shared);
 
 // The instruction set and the mathematics the lanes use, process-wide. The default is the

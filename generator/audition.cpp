@@ -56,7 +56,7 @@ AuditionNotes ChooseAuditionNotes(const Patch& patch, bool lowRegister, bool cho
     std::copy_n(AuditionChord.begin(), notes.count, notes.keys.begin());
     return notes;
   }
-  if (patch.voices != 0) return lowRegister ? NotesOf({36, 43}) : NotesOf({48, 60});
+  if (patch.voices != kOneVoice) return lowRegister ? NotesOf({36, 43}) : NotesOf({48, 60});
   return lowRegister ? NotesOf({36}) : NotesOf({57});
 }
 
@@ -71,7 +71,7 @@ uint32_t ReleaseBlockStart(uint32_t releaseSample, int32_t blockFrames) {
 }
 
 bool IsPercussive(const Patch& patch) {
-  return patch.vcaSustain <= 0.05 || patch.vcaEnvMode == 1;
+  return patch.vcaSustain <= 0.05 || patch.vcaEnvMode == kPeriodic;
 }
 
 namespace {
@@ -95,8 +95,8 @@ struct LevelSums {
 // Plays one audition on a private engine; render(engine, left, right, n) renders each block.
 // Stops early, answering false, when cancel turns true (read once per block).
 template <typename RenderFn>
-bool PlayAudition(const Patch& patch, bool lowRegister, bool chord,
-                  const std::atomic<bool>* cancel, RenderFn&& render) {
+bool PlayAudition(const Patch& patch, bool lowRegister, bool chord, const std::atomic<bool>* cancel,
+                  RenderFn&& render) {
   ScopedDenormalsOff denormals;
   const uint32_t length = AuditionLength(chord);
   const AuditionNotes notes = ChooseAuditionNotes(patch, lowRegister, chord);
@@ -142,12 +142,11 @@ bool RenderAuditionBeforeLevel(const Patch& patch, bool lowRegister, bool chord,
   const uint32_t length = AuditionLength(chord);
   render.left.assign(length, 0.0);
   render.right.assign(length, 0.0);
-  return PlayAudition(patch, lowRegister, chord, cancel,
-                      [&](SynthEngine& engine, uint32_t start, uint32_t n) {
-                        RenderBlockBeforeLevel(engine, render.left.data() + start,
-                                               render.right.data() + start,
-                                               static_cast<int32_t>(n));
-                      });
+  return PlayAudition(
+      patch, lowRegister, chord, cancel, [&](SynthEngine& engine, uint32_t start, uint32_t n) {
+        RenderBlockBeforeLevel(engine, render.left.data() + start, render.right.data() + start,
+                               static_cast<int32_t>(n));
+      });
 }
 
 AuditionLevels MeasureAuditionAtLevel(const AuditionRender& render, const Patch& patch) {
@@ -207,8 +206,7 @@ bool NormalizePatchLevel(Patch& patch, bool lowRegister, const std::atomic<bool>
     v = std::min(std::max(v, kMinVolume), 1.0);
   }
   if (poly) {
-    if (!chordRendered &&
-        !RenderAuditionBeforeLevel(patch, lowRegister, true, chord, cancel)) {
+    if (!chordRendered && !RenderAuditionBeforeLevel(patch, lowRegister, true, chord, cancel)) {
       return false;
     }
     for (int pass = 0; pass < kChordPasses; ++pass) {

@@ -39,8 +39,8 @@ uint32_t ReleaseBlockStart(uint32_t releaseSample, int32_t blockFrames);
 bool IsPercussive(const Patch& patch);
 
 // Plays the patch on a private engine (4 times oversampling, velocity 100) and measures it.
-// Same patch, same numbers: the engine starts from its construction state every time. Any
-// thread; touches nothing outside its arguments.
+// Same patch, same numbers: the engine starts from its construction state every time.
+// [any-thread] touches nothing outside its arguments.
 AuditionLevels AuditionPatch(const Patch& patch, bool lowRegister, bool chord);
 
 // One audition's sound before the output level and soft clip, both channels, every frame.
@@ -63,7 +63,6 @@ AuditionLevels MeasureAuditionAtLevel(const AuditionRender& render, const Patch&
 // is audible enough to keep. A sound under -60 dB RMS is given up at once (false, "Volume"
 // left at that pass's unrounded value).
 // A cancel flag that turns true gives up within one block: false, "Volume" undefined.
-bool NormalizePatchLevel(Patch& patch, bool lowRegister,
-                         const std::atomic<bool>* cancel = nullptr);
+bool NormalizePatchLevel(Patch& patch, bool lowRegister, const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace ostrel

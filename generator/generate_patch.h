@@ -14,7 +14,7 @@ namespace ostrel {
 constexpr int kMaxGenAttempts = 8;
 
 // The sub-type of the last audible result of each kind, -1 before the first; shared by every
-// instance's worker (any thread, relaxed: each value stands alone).
+// instance's worker. [any-thread] relaxed: each value stands alone.
 extern std::array<std::atomic<int32_t>, kGenKindCount> LastGenSubtype;
 
 // A kind outside 0..5 counts as 0.
@@ -29,7 +29,7 @@ bool DrawGenSound(int32_t kind, int32_t subtype, GenRandom& rng, Patch& patch);
 
 // Fills patch with a sound of the kind (outside 0..5: Bass), level-matched: the first audible
 // attempt of at most eight, else the eighth. Same kind, seed and LastGenSubtype, same Patch bit
-// for bit. GEN worker thread (any thread): renders several seconds of audio offline. A cancel
+// for bit. [any-thread] the GEN worker: renders several seconds of audio offline. A cancel
 // flag that turns true ends it within one audition block, the patch then unfinished.
 void GeneratePatch(int32_t kind, uint64_t seed, Patch& patch,
                    const std::atomic<bool>* cancel = nullptr);

@@ -13,25 +13,13 @@ constexpr int32_t kSubtypeCounts[kGenKindCount] = {5, 5, 4, 6, 5, 6};
 constexpr const char* kKindNames[kGenKindCount] = {"Bass",  "Lead",     "Scream",
                                                    "Weird", "Coldwave", "Sovietwave"};
 
-// VCO ranges.
-constexpr int32_t k32ft = 0, k16ft = 1, k8ft = 2, k4ft = 3, k2ft = 4;
-// VCO waves.
-constexpr int32_t kTriangle = 0, kSaw = 1, kSquare = 2, kPulse = 3, kNarrowPulse = 4;
-// LFO shapes.
-constexpr int32_t kLfoTriangle = 0, kLfoSquareUp = 1, kLfoNoise = 2, kLfoSampleHold = 3;
-constexpr int32_t kOneShot = 0, kPeriodic = 1;
-constexpr int32_t kLowPass = 0, kBandPass = 1;
-constexpr int32_t kTwoVoice = 1;
-constexpr int32_t kPoly = 1;
-constexpr int32_t kEveryKey = 0, kLegato = 1;
-
 int32_t ValidSubtype(int32_t kind, int32_t subtype) {
   int32_t n = kSubtypeCounts[kind];
   return (subtype < 0 || subtype >= n) ? n - 1 : subtype;
 }
 
 int32_t RangeUp(int32_t range, int32_t steps) {
-  return std::min(range + steps, k2ft);
+  return std::min<int32_t>(range + steps, k2ft);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ const char* GenKindName(int32_t kind);
 
 // Each recipe writes fields of parameters 0..49 (never "Volume") from the patch it is given,
 // draws in the order of its steps and returns LowRegister: whether the sound is auditioned in
-// the bass register. A sub-type outside 0..count-1 is taken as the last one. Any thread.
+// the bass register. A sub-type outside 0..count-1 is taken as the last one. [any-thread]
 bool GenerateBass(int32_t subtype, GenRandom& rng, Patch& patch);
 bool GenerateLead(int32_t subtype, GenRandom& rng, Patch& patch);
 bool GenerateScream(int32_t subtype, GenRandom& rng, Patch& patch);

@@ -2,7 +2,7 @@
 #include "browser/preset_controls.h"
 #include "core/control_tags.h"
 #include "core/editor_size.h"
-#include "core/idle_tick.h"
+#include "core/held_keys_display.h"
 #include "core/settings.h"
 #include "editor/layout.h"
 #include "module/plugin_entry.h"
@@ -14,7 +14,7 @@ namespace ostrel {
 void InstallEditorHooks(Ostrel& plug) {
   Ostrel* p = &plug;
   plug.MakeGraphicsHook = [p]() -> iplug::igraphics::IGraphics* {
-    // UI thread. The settings are normally read when the first instance was built already.
+    // [ui-thread] The settings are normally read when the first instance was built already.
     LoadUiConfigOnce();
     return iplug::igraphics::CreateWindowGraphics(*p, kEditorBaseWidth, kEditorBaseHeight,
                                                   kEditorFps, UiScale);

@@ -9,7 +9,7 @@ namespace ostrel {
 // Installs on `plug` the make-graphics hook (makes sure "ui.cfg" has been read, then makes the
 // graphics at the base size, kEditorFps frames a second and UiScale), the layout hook
 // (BuildEditorLayout with the preset field and the browser), the view maker for the host's
-// "editor" view and the held-keys lookup the idle tick uses. UI thread.
+// "editor" view and the held-keys lookup the idle tick uses. [ui-thread]
 void InstallEditorHooks(Ostrel& plug);
 
 // The create function: one Ostrel with its editor hooks, built under the process-wide lock and

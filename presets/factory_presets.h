@@ -27,12 +27,12 @@ struct FactoryPreset {
 constexpr int kFactoryPresetCount = 257;
 
 // The first record of the bank (read-only, lives until the module unloads); sets count to 257.
-// Callers check their index against count. Any thread: the first call builds the bank once.
+// Callers check their index against count. [any-thread] the first call builds the bank once.
 const FactoryPreset* FactoryPresets(int& count);
 
 // The sound a record loads as: every parameter at its default, then the record's values, each
 // stored as a load stores it (constrained, through its normalised value), in engine form.
-// Any thread.
+// [any-thread]
 Patch FactoryPresetPatch(const FactoryPreset& preset);
 
 }  // namespace ostrel

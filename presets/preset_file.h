@@ -26,21 +26,22 @@ constexpr int64_t kPresetFileMaxBytes = 64 * 1024;
 std::string FindPresetTag(const uint8_t* tail, int64_t size, const char* tag);
 
 // Both trailers of the preset file at path from one read of its tail; empty texts for what is
-// missing, damaged or not readable (also for anything that is not a regular file). UI thread.
+// missing, damaged or not readable (also for anything that is not a regular file). [ui-thread]
 void ReadPresetTrailers(const char* path, std::string& description, std::string& category);
 
-// The value of the trailer with this tag, or the empty text. UI thread.
+// The value of the trailer with this tag, or the empty text. [ui-thread]
 std::string ReadPresetTag(const char* path, const char* tag);
 
 // Writes a preset file: the chunk, then the description's and the category's trailers (an
 // empty text gets none). The old file is replaced only once the new one is whole on disk. False,
 // with nothing written, when a text is over 512 bytes or the trailers would not lie within the
-// file's last 600 bytes; false when the folder is missing or the file cannot be written. UI thread.
+// file's last 600 bytes; false when the folder is missing or the file cannot be written.
+// [ui-thread]
 bool WritePresetFile(const char* path, const iplug::IByteChunk& chunk,
                      const std::string& description, const std::string& category);
 
 // The whole of the preset file at path into body; false (body empty) when it is not a
-// readable regular file or is over 64 KiB. Never blocks on a FIFO. UI thread.
+// readable regular file or is over 64 KiB. Never blocks on a FIFO. [ui-thread]
 bool ReadPresetFile(const char* path, iplug::IByteChunk& body);
 
 }  // namespace ostrel

@@ -22,8 +22,7 @@ bool HasPresetExtension(const std::string& name) {
   if (name.size() <= kPresetExtension.size()) return false;
   const size_t start = name.size() - kPresetExtension.size();
   for (size_t i = 0; i < kPresetExtension.size(); ++i)
-    if (FoldAscii(static_cast<unsigned char>(name[start + i])) != kPresetExtension[i])
-      return false;
+    if (FoldAscii(static_cast<unsigned char>(name[start + i])) != kPresetExtension[i]) return false;
   return true;
 }
 
@@ -66,8 +65,8 @@ std::string UserFolderPath() {
 }  // namespace
 
 const std::vector<std::string>& UserCategories() {
-  static const std::vector<std::string> categories = {
-      "BASS", "LEAD", "PLUCK", "PAD", "KEYS", "BRASS", "ARP", "FX", "DRUMS", "OTHER"};
+  static const std::vector<std::string> categories = {"BASS",  "LEAD", "PLUCK", "PAD",   "KEYS",
+                                                      "BRASS", "ARP",  "FX",    "DRUMS", "OTHER"};
   return categories;
 }
 

@@ -1,5 +1,5 @@
 // The user's preset files: the sorted store of them, its scan and lookups, the category words
-// and the folders they live in. Everything here runs on the UI thread; nothing takes a lock.
+// and the folders they live in. [ui-thread] everything here; nothing takes a lock.
 #pragma once
 
 #include <string>
@@ -23,7 +23,7 @@ struct UserPresetStore {
   std::vector<std::string> folders;  // the sub-folders of "User"
 };
 
-// The ten category words the save form offers, in their order. Any thread: built once.
+// The ten category words the save form offers, in their order. [any-thread] built once.
 const std::vector<std::string>& UserCategories();
 
 // The preset sort: bytes compared unsigned after mapping A..Z to lower case, a prefix first.

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Turns bench_engine's JSON into the README's table: the engine's real-time factor and
+"""Turns bench_engine's JSON into bench/README.md's table: the engine's real-time factor and
 nanoseconds per voice per host sample, with the speed-up against the reference engine measured
 in the same run. With repetitions, each cell takes its fastest run (the one least disturbed by
 other work on the machine).

@@ -3,12 +3,14 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config git python3
+  cmake ninja-build g++ clang clang-format pkg-config git python3
   googletest libgtest-dev libgmock-dev libbenchmark-dev libhwy-dev
   libcairo2-dev libfreetype-dev fonts-paratype fonts-dejavu-core
   libx11-dev libxtst-dev xvfb x11-utils sox
   ardour
-  mingw-w64 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine64 wine
+  # The Windows x64 build and its tests under Wine; the editor's libraries from Debian's sources.
+  mingw-w64 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
+  libz-mingw-w64-dev dpkg-dev
 )
 
 missing=()

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "platform/graphics/canvas_backend.h"
 
@@ -99,6 +101,86 @@ bool Finite(const IMatrix& m) {
          std::isfinite(m.tx) && std::isfinite(m.ty);
 }
 
+// Strokes up to this wide (device pixels) are fitted to the pixel grid.
+constexpr float kThinStrokePx = 2.5f;
+
+// A thin stroke whose straight segments all run along the pixel axes (lines, boxes, rounded
+// boxes), moved onto the pixel grid: the positions across each run go to pixel centres (odd
+// widths) or edges (even ones), and a width close to whole pixels becomes whole, so that a run
+// covers whole pixels instead of smearing over two. Every coordinate of the path follows the
+// same piecewise-linear map, so curved corners stay joined to the runs they link. False when
+// the path is no such stroke.
+bool SnapThinStroke(const DevicePath& path, float thicknessPx, DevicePath& out, float& width) {
+  if (thicknessPx > kThinStrokePx) return false;
+  std::vector<double> xs, ys;  // positions across the vertical and horizontal runs
+  double cx = 0, cy = 0, sx = 0, sy = 0;
+  const auto segment = [&](double x, double y) {
+    const double dx = std::fabs(x - cx), dy = std::fabs(y - cy);
+    if (dx < 1e-6 && dy < 1e-6) return true;
+    if (dy < 1e-6) {
+      ys.push_back(y);
+      return true;
+    }
+    if (dx < 1e-6) {
+      xs.push_back(x);
+      return true;
+    }
+    return false;  // a slanted run: left as drawn
+  };
+  for (const DevicePath::Command& c : path.commands) {
+    switch (c.op) {
+      case DevicePath::Op::Move:
+        cx = sx = c.x[0], cy = sy = c.y[0];
+        break;
+      case DevicePath::Op::Line:
+        if (!segment(c.x[0], c.y[0])) return false;
+        cx = c.x[0], cy = c.y[0];
+        break;
+      case DevicePath::Op::Curve:
+        cx = c.x[2], cy = c.y[2];
+        break;
+      case DevicePath::Op::Close:
+        if (!segment(sx, sy)) return false;
+        cx = sx, cy = sy;
+        break;
+    }
+  }
+  if (xs.empty() && ys.empty()) return false;
+  // The width becomes whole pixels when that thickens it by at most a quarter pixel or thins
+  // it by at most a sixth; otherwise it stays, centred as the whole width nearest it would be.
+  const float whole = std::max(1.f, std::round(thicknessPx));
+  width = whole - thicknessPx <= 0.25f && thicknessPx - whole <= 1.f / 6.f ? whole : thicknessPx;
+  const bool odd = static_cast<int>(whole) % 2 == 1;
+  const auto snap = [odd](double v) { return odd ? std::floor(v) + 0.5 : std::round(v); };
+  struct Map {
+    std::vector<std::pair<double, double>> knots;
+    double operator()(double v) const {
+      if (knots.empty()) return v;
+      if (v <= knots.front().first) return v + knots.front().second - knots.front().first;
+      if (v >= knots.back().first) return v + knots.back().second - knots.back().first;
+      size_t i = 1;
+      while (knots[i].first < v) ++i;
+      const auto& [a, sa] = knots[i - 1];
+      const auto& [b, sb] = knots[i];
+      return sa + (v - a) * (sb - sa) / (b - a);
+    }
+  };
+  const auto makeMap = [&](std::vector<double>& values) {
+    Map m;
+    std::sort(values.begin(), values.end());
+    for (double v : values) {
+      if (m.knots.empty() || v - m.knots.back().first > 1e-6) m.knots.emplace_back(v, snap(v));
+    }
+    return m;
+  };
+  const Map mx = makeMap(xs), my = makeMap(ys);
+  out.commands = path.commands;
+  for (DevicePath::Command& c : out.commands) {
+    for (int i = 0; i < 3; ++i) c.x[i] = mx(c.x[i]), c.y[i] = my(c.y[i]);
+  }
+  return true;
+}
+
 }  // namespace
 
 IRECT DevicePath::ControlBounds() const {
@@ -177,9 +259,12 @@ void CairoBackend::StrokePath(const char*, const DevicePath& path, const IPatter
       !FinitePath(path) || !FinitePattern(pattern)) {
     return;
   }
+  DevicePath snapped;
+  float width = thicknessPx;
+  const bool fitted = SnapThinStroke(path, thicknessPx, snapped, width);
   SetSource(cr, pattern);
-  SetPath(cr, path);
-  cairo_set_line_width(cr, thicknessPx);
+  SetPath(cr, fitted ? snapped : path);
+  cairo_set_line_width(cr, width);
   switch (options.cap) {
     case ELineCap::Butt:
       cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
@@ -217,16 +302,27 @@ void CairoBackend::ShowGlyphs(const char*, const GlyphRun& run, const IColor& co
   for (const cairo_glyph_t& g : run.glyphs) {
     if (!std::isfinite(g.x) || !std::isfinite(g.y)) return;
   }
+  if (run.clipped && !(run.clip.R > run.clip.L && run.clip.B > run.clip.T)) return;
   // Glyphs are filled as outlines: cairo's glyph compositing snaps each glyph to a whole pixel,
-  // which spaces small text unevenly. The path being built around the text is kept.
+  // which spaces small text unevenly. Small upright text is hinted, its baseline on a whole
+  // pixel row so that the fitted heights land on the grid; pen positions across stay exact.
   const cairo_matrix_t fm = ToCairo(run.fontMatrix);
-  if (DrawCachedGlyphs(run, fm, color)) return;
+  const bool hinted = HintedGlyphRun(fm);
+  placed_ = run.glyphs;
+  if (hinted) {
+    for (cairo_glyph_t& g : placed_) g.y = std::round(g.y);
+  }
+  if (DrawCachedGlyphs(run, placed_, fm, hinted, color)) return;
   cairo_path_t* pending = cairo_copy_path(cr);
   cairo_save(cr);
-  SetGlyphRunFont(cr, run.face, fm);
-  cairo_set_source_rgba(cr, Channel(color.R), Channel(color.G), Channel(color.B), Channel(color.A));
   cairo_new_path(cr);
-  cairo_glyph_path(cr, run.glyphs.data(), int(run.glyphs.size()));
+  if (run.clipped) {
+    cairo_rectangle(cr, run.clip.L, run.clip.T, run.clip.W(), run.clip.H());
+    cairo_clip(cr);
+  }
+  SetGlyphRunFont(cr, run.face, fm, hinted);
+  cairo_set_source_rgba(cr, Channel(color.R), Channel(color.G), Channel(color.B), Channel(color.A));
+  cairo_glyph_path(cr, placed_.data(), int(placed_.size()));
   cairo_fill(cr);
   cairo_restore(cr);
   if (pending != nullptr) {
@@ -235,8 +331,8 @@ void CairoBackend::ShowGlyphs(const char*, const GlyphRun& run, const IColor& co
   }
 }
 
-bool CairoBackend::DrawCachedGlyphs(const GlyphRun& run, const cairo_matrix_t& font,
-                                    const IColor& color) {
+bool CairoBackend::DrawCachedGlyphs(const GlyphRun& run, const std::vector<cairo_glyph_t>& glyphs,
+                                    const cairo_matrix_t& font, bool hinted, const IColor& color) {
   if (!cacheGlyphRuns_) return false;
   const Target& t = targets_.back();
   cairo_surface_t* surface = cairo_get_target(t.cr);
@@ -247,24 +343,41 @@ bool CairoBackend::DrawCachedGlyphs(const GlyphRun& run, const cairo_matrix_t& f
   const auto whole = [](float v) { return v == std::floor(v); };
   if (t.clipped && !(whole(t.clip.L) && whole(t.clip.T) && whole(t.clip.R) && whole(t.clip.B)))
     return false;  // an antialiased clip edge is the direct fill's to draw
+  if (run.clipped &&
+      !(whole(run.clip.L) && whole(run.clip.T) && whole(run.clip.R) && whole(run.clip.B) &&
+        std::fabs(run.clip.L) < 1e6f && std::fabs(run.clip.T) < 1e6f &&
+        std::fabs(run.clip.R) < 1e6f && std::fabs(run.clip.B) < 1e6f)) {
+    return false;
+  }
   // Positions in the surface's pixels from a whole-pixel origin: exact shifts by integers.
-  const double ox = std::floor(run.glyphs[0].x - t.originX);
-  const double oy = std::floor(run.glyphs[0].y - t.originY);
+  const double ox = std::floor(glyphs[0].x - t.originX);
+  const double oy = std::floor(glyphs[0].y - t.originY);
   if (!(std::fabs(ox) < 1e6 && std::fabs(oy) < 1e6)) return false;
   relative_.clear();
-  for (const cairo_glyph_t& g : run.glyphs)
+  for (const cairo_glyph_t& g : glyphs)
     relative_.push_back({g.index, (g.x - t.originX) - ox, (g.y - t.originY) - oy});
-  const GlyphMask& mask = glyphRuns_.Find(run.face, font, relative_);
+  const GlyphMask& mask = glyphRuns_.Find(run.face, font, relative_, hinted);
   const int alpha = std::clamp(color.A, 0, 255);
   if (mask.surface == nullptr || alpha == 0) return true;
   const int x = static_cast<int>(ox) + mask.x, y = static_cast<int>(oy) + mask.y;
   if (alpha < 255) {
     // A translucent fill is cairo's OVER through a row mask of the coverage: the same as this.
+    // The clip takes the context's path: the path being built around the text is kept.
+    cairo_path_t* pending = run.clipped ? cairo_copy_path(t.cr) : nullptr;
     cairo_save(t.cr);
+    if (run.clipped) {
+      cairo_new_path(t.cr);
+      cairo_rectangle(t.cr, run.clip.L, run.clip.T, run.clip.W(), run.clip.H());
+      cairo_clip(t.cr);
+    }
     cairo_set_source_rgba(t.cr, Channel(color.R), Channel(color.G), Channel(color.B),
                           Channel(color.A));
     cairo_mask_surface(t.cr, mask.surface, x + t.originX, y + t.originY);
     cairo_restore(t.cr);
+    if (pending != nullptr) {
+      if (pending->status == CAIRO_STATUS_SUCCESS) cairo_append_path(t.cr, pending);
+      cairo_path_destroy(pending);
+    }
     return true;
   }
   // An opaque fill is cairo's in-place blend of the colour by each pixel's coverage.
@@ -276,6 +389,12 @@ bool CairoBackend::DrawCachedGlyphs(const GlyphRun& run, const cairo_matrix_t& f
   if (t.clipped) {
     l = std::max(l, static_cast<int>(t.clip.L)), top = std::max(top, static_cast<int>(t.clip.T));
     r = std::min(r, static_cast<int>(t.clip.R)), b = std::min(b, static_cast<int>(t.clip.B));
+  }
+  if (run.clipped) {
+    l = std::max(l, static_cast<int>(run.clip.L) - t.originX);
+    top = std::max(top, static_cast<int>(run.clip.T) - t.originY);
+    r = std::min(r, static_cast<int>(run.clip.R) - t.originX);
+    b = std::min(b, static_cast<int>(run.clip.B) - t.originY);
   }
   if (l >= r || top >= b) return true;
   const uint32_t pixel = 0xff000000u | uint32_t(std::clamp(color.R, 0, 255)) << 16 |

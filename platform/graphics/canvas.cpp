@@ -377,7 +377,8 @@ namespace {
 struct PlacedGlyph {
   const FontFace* face;
   unsigned id;
-  double x;  // pen position from the start of the text, editor units
+  double x;     // pen position from the start of the text, editor units
+  size_t byte;  // where its character starts in the text
 };
 
 struct TextLayout {
@@ -405,6 +406,7 @@ TextLayout LayOutText(const FontFace& primary, float size, std::string_view text
   bool fallbackLooked = false;
   double pen = 0;
   for (size_t pos = 0; pos < text.size();) {
+    const size_t start = pos;
     // An invalid byte draws U+FFFD.
     const char32_t cp = iplug::DecodeUtf8(text, pos, iplug::Utf8Errors::Replace);
     const FontFace* face = &primary;
@@ -415,7 +417,7 @@ TextLayout LayOutText(const FontFace& primary, float size, std::string_view text
         if (const unsigned fid = fallback->GlyphIndex(cp); fid != 0) face = fallback, id = fid;
       }
     }
-    layout.glyphs.push_back({face, id, pen});
+    layout.glyphs.push_back({face, id, pen, start});
     pen += face->AdvanceUnits(id) * face->EmForSize(size) / face->UnitsPerEm();
   }
   layout.width = pen;
@@ -511,8 +513,29 @@ void ICanvas::DrawTextInBox(const TextStyle& style, std::string_view text, const
   IColor color = style.color;
   color.A = std::clamp(color.A, 0, 255);
   if (blend != nullptr) color.A = int(std::lround(color.A * Clamp01(blend->weight)));
-  // One glyph run per stretch of one face.
+  // One glyph run per stretch of one face, each kept to the whole pixels the box touches
+  // across; up and down the box grows to the text's own band, so that a box drawn lower than
+  // its text (a label over a point) keeps it whole. A turned text turns inside its box: the
+  // box itself is the clip.
   GlyphRun run;
+  if (std::isfinite(box.L) && std::isfinite(box.T) && std::isfinite(box.R) &&
+      std::isfinite(box.B)) {
+    const bool turned = style.angle != 0.f && std::isfinite(style.angle);
+    const double top = turned ? box.T : std::min<double>(box.T, baseline - layout.ascent);
+    const double bottom = turned ? box.B : std::max<double>(box.B, baseline + layout.descent);
+    const IMatrix boxToDevice = DeviceMatrix();
+    PointBounds corners;
+    const double xs[4] = {box.L, box.R, box.R, box.L}, ys[4] = {top, top, bottom, bottom};
+    for (int k = 0; k < 4; ++k) {
+      double cx = xs[k], cy = ys[k];
+      boxToDevice.Apply(cx, cy);
+      corners.Add(cx, cy);
+    }
+    run.clipped = true;
+    run.clip = IRECT(float(std::floor(corners.l)), float(std::floor(corners.t)),
+                     float(std::ceil(corners.r)), float(std::ceil(corners.b)));
+    if (!(run.clip.R > run.clip.L && run.clip.B > run.clip.T)) return;
+  }
   for (size_t i = 0; i < layout.glyphs.size();) {
     const FontFace* face = layout.glyphs[i].face;
     const double em = face->EmForSize(style.size);
@@ -526,6 +549,38 @@ void ICanvas::DrawTextInBox(const TextStyle& style, std::string_view text, const
     }
     backend_->ShowGlyphs("DrawTextInBox", run, color);
   }
+}
+
+std::string ICanvas::ElideText(const TextStyle& style, std::string_view text, float width,
+                               bool keepEnd) {
+  const FontBinding* font = FindFont(style.fontId);
+  if (font == nullptr || text.empty() || !std::isfinite(style.size) || style.size <= 0)
+    return std::string(text);
+  const TextLayout layout = LayOutText(*font->face, style.size, text);
+  if (layout.width <= width) return std::string(text);
+  static constexpr std::string_view kEllipsis = "\u2026";
+  const double room = width - LayOutText(*font->face, style.size, kEllipsis).width;
+  const size_t n = layout.glyphs.size();
+  const auto penAt = [&](size_t i) { return i < n ? layout.glyphs[i].x : layout.width; };
+  const auto byteAt = [&](size_t i) { return i < n ? layout.glyphs[i].byte : text.size(); };
+  const auto trimmed = [](std::string_view part) {
+    while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+    while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+    return part;
+  };
+  std::string out;
+  if (!keepEnd) {
+    size_t keep = 0;  // characters kept from the front
+    while (keep < n && penAt(keep + 1) <= room) ++keep;
+    out = trimmed(text.substr(0, byteAt(keep)));
+    out += kEllipsis;
+  } else {
+    size_t from = n;  // the first character kept at the back
+    while (from > 0 && layout.width - penAt(from - 1) <= room) --from;
+    out = kEllipsis;
+    out += trimmed(text.substr(byteAt(from)));
+  }
+  return out;
 }
 
 // ---- Paths ----------------------------------------------------------------------------------

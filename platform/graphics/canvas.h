@@ -27,13 +27,13 @@
 // Text. A text's size is the height from ascender to descender; alignment uses the sum of
 // advance widths and the ascent/descent band; metrics are unhinted and laid out in editor units,
 // so a measure never changes with the scale. Text is UTF-8 (an invalid byte draws U+FFFD), is
-// never clipped to its box, and has no shaping or kerning. A glyph missing from the requested
+// clipped to its box, and has no shaping or kerning. A glyph missing from the requested
 // font comes from the fallback face, else the font's missing-glyph box.
 //
 // Back end. Every call reaches a CanvasBackend (canvas_backend.h) as device-space geometry; the
 // default back end draws with cairo, a recording one logs each call for tests.
 //
-// Threads: UI thread only (the editor's own thread); nothing here is shared with audio.
+// Threads: [ui-thread] only; nothing here is shared with audio.
 #pragma once
 
 #include <cairo.h>
@@ -175,10 +175,17 @@ class ICanvas {
                         const IBlend* blend = nullptr);
 
   // --- Text ---------------------------------------------------------------------------------
-  // Draws `text` aligned in `box` by `style` (never clipped to the box). An empty text or a font
-  // id that was never registered draws nothing.
+  // Draws `text` aligned in `box` by `style`, kept inside the whole device pixels the box
+  // touches: what runs past its left or right edge is cut off (up and down, the text's own
+  // ascent-descent band counts as inside). An empty text, a box of no width or a font id that
+  // was never registered draws nothing.
   void DrawTextInBox(const TextStyle& style, std::string_view text, const IRECT& box,
                      const IBlend* blend = nullptr);
+  // `text` when it is at most `width` units wide in `style`; otherwise cut at a character and
+  // ended with "…" (U+2026) so that the whole fits, or with `keepEnd` begun with "…" and its end
+  // kept (a field being typed into shows where the typing goes).
+  std::string ElideText(const TextStyle& style, std::string_view text, float width,
+                        bool keepEnd = false);
   // The advance width of `text` in editor units (0 for an empty text or an unknown font).
   float MeasureTextBox(const TextStyle& style, std::string_view text);
   // As above; `bounds` goes in as the box and comes out as the text's rectangle in it: the
@@ -274,7 +281,7 @@ inline constexpr const char* kFallbackFontFile = "DejaVuSans.ttf";
 // Resources folder (ModuleResourcesPath), else that of the bundle in $OSTREL_BUILD_DIR (the
 // build tree, for its test programs), else ".". Ends without a slash.
 std::string FontFolder();
-// Overrides the font folder for the whole process (empty restores the search). UI thread.
+// Overrides the font folder for the whole process (empty restores the search). [ui-thread]
 void SetFontFolder(std::string folder);
 
 }  // namespace iplug::igraphics

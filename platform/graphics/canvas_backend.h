@@ -5,7 +5,7 @@
 // end draws them (CairoBackend) or also logs them (RecordingBackend, recording_backend.h).
 // Every operation names the canvas call it came from ("FillBox", "DrawTextInBox", ...).
 //
-// Threads: UI thread only.
+// Threads: [ui-thread] only.
 #pragma once
 
 #include <cairo.h>
@@ -55,6 +55,9 @@ struct GlyphRun {
   cairo_font_face_t* face = nullptr;  // borrowed; lives as long as the font registry
   IMatrix fontMatrix;                 // em size, scale and rotation (linear part only)
   std::vector<cairo_glyph_t> glyphs;
+  // Whole device pixels the run may ink, when `clipped` (the box the text was drawn in).
+  bool clipped = false;
+  IRECT clip;
 };
 
 class CanvasBackend {
@@ -81,7 +84,9 @@ class CanvasBackend {
 };
 
 // Draws with cairo onto the pushed targets. Glyph runs go through a mask cache (see
-// glyph_run_cache.h) on image targets; the pixels are those of the direct fill.
+// glyph_run_cache.h) on image targets; the pixels are those of the direct fill. Small upright
+// text is hinted onto the pixel rows, and thin strokes along the pixel axes are fitted to the
+// pixel grid (the geometry handed in stays as the canvas made it).
 class CairoBackend : public CanvasBackend {
  public:
   ~CairoBackend() override;
@@ -113,12 +118,14 @@ class CairoBackend : public CanvasBackend {
   };
 
   cairo_t* Context() const { return targets_.empty() ? nullptr : targets_.back().cr; }
-  // Draws the run from its cached mask; false when this target needs the direct fill.
-  bool DrawCachedGlyphs(const GlyphRun& run, const cairo_matrix_t& font, const IColor& color);
+  // Draws the glyphs from their cached mask; false when this target needs the direct fill.
+  bool DrawCachedGlyphs(const GlyphRun& run, const std::vector<cairo_glyph_t>& glyphs,
+                        const cairo_matrix_t& font, bool hinted, const IColor& color);
 
   std::vector<Target> targets_;
   GlyphRunCache glyphRuns_;
   std::vector<cairo_glyph_t> relative_;  // scratch
+  std::vector<cairo_glyph_t> placed_;    // scratch
   bool cacheGlyphRuns_ = true;
 };
 

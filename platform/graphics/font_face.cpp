@@ -101,7 +101,8 @@ std::shared_ptr<FontFace> FontFace::Load(const std::string& path) {
   face->unitsPerEm_ = ft->units_per_EM;
   face->ascender_ = ft->ascender;
   face->descender_ = ft->descender;
-  face->cairoFace_ = cairo_ft_font_face_create_for_ft_face(ft, FT_LOAD_NO_HINTING);
+  // No load flags of its own: each glyph run's font options say whether it is hinted.
+  face->cairoFace_ = cairo_ft_font_face_create_for_ft_face(ft, FT_LOAD_DEFAULT);
   // cairo may keep the face after us; it releases the FT_Face when it lets go.
   if (cairo_font_face_set_user_data(face->cairoFace_, &kFaceKey, loaded, &CloseFace) !=
       CAIRO_STATUS_SUCCESS) {

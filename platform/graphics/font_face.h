@@ -13,7 +13,7 @@ namespace iplug::igraphics {
 class FontFace {
  public:
   // The face of the file at `path` (cached); null when it cannot be read as a font.
-  // UI thread (the cache is locked, so any thread is safe).
+  // [any-thread] (the cache is locked); the editor calls it on the UI thread.
   static std::shared_ptr<FontFace> Load(const std::string& path);
 
   ~FontFace();

@@ -12,11 +12,14 @@ void Append(std::string& key, const T& value) {
   key.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-// Unhinted outlines and metrics: text keeps its shape and spacing at every scale. The caller
-// destroys the options.
-cairo_font_options_t* GlyphRunFontOptions() {
+// Unhinted metrics: text keeps its spacing at every scale. Outlines are unhinted, or for small
+// text lightly hinted: heights fitted to the pixel rows, nothing moved along the line (the
+// fonts' own instructions leave the smallest sizes between rows). The caller destroys the
+// options.
+cairo_font_options_t* GlyphRunFontOptions(bool hinted) {
   cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_style(options,
+                                    hinted ? CAIRO_HINT_STYLE_SLIGHT : CAIRO_HINT_STYLE_NONE);
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
   cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
   return options;
@@ -24,10 +27,15 @@ cairo_font_options_t* GlyphRunFontOptions() {
 
 }  // namespace
 
-void SetGlyphRunFont(cairo_t* cr, cairo_font_face_t* face, const cairo_matrix_t& font) {
+bool HintedGlyphRun(const cairo_matrix_t& font) {
+  return font.xy == 0 && font.yx == 0 && font.xx > 0 && font.yy > 0 && font.yy < kHintedBelowEmPx;
+}
+
+void SetGlyphRunFont(cairo_t* cr, cairo_font_face_t* face, const cairo_matrix_t& font,
+                     bool hinted) {
   cairo_set_font_face(cr, face);
   cairo_set_font_matrix(cr, &font);
-  cairo_font_options_t* options = GlyphRunFontOptions();
+  cairo_font_options_t* options = GlyphRunFontOptions(hinted);
   cairo_set_font_options(cr, options);
   cairo_font_options_destroy(options);
 }
@@ -49,13 +57,13 @@ void GlyphRunCache::Clear() {
 }
 
 GlyphMask GlyphRunCache::MakeMask(cairo_font_face_t* face, const cairo_matrix_t& font,
-                                  const std::vector<cairo_glyph_t>& glyphs) {
+                                  const std::vector<cairo_glyph_t>& glyphs, bool hinted) {
   GlyphMask mask;
   // The ink's bounds from the glyphs' own extents (cairo's, from the outlines); a pixel of
   // margin covers the antialiased edge.
   cairo_matrix_t identity;
   cairo_matrix_init_identity(&identity);
-  cairo_font_options_t* options = GlyphRunFontOptions();
+  cairo_font_options_t* options = GlyphRunFontOptions(hinted);
   cairo_scaled_font_t* scaled = cairo_scaled_font_create(face, &font, &identity, options);
   cairo_font_options_destroy(options);
   cairo_text_extents_t extents{};
@@ -75,7 +83,7 @@ GlyphMask GlyphRunCache::MakeMask(cairo_font_face_t* face, const cairo_matrix_t&
   cairo_t* cr = cairo_create(mask.surface);
   // A whole-pixel shift, which moves the fill's coverage without changing it.
   cairo_translate(cr, -mask.x, -mask.y);
-  SetGlyphRunFont(cr, face, font);
+  SetGlyphRunFont(cr, face, font, hinted);
   cairo_glyph_path(cr, glyphs.data(), static_cast<int>(glyphs.size()));
   cairo_set_source_rgba(cr, 0, 0, 0, 1);
   cairo_fill(cr);
@@ -89,9 +97,10 @@ GlyphMask GlyphRunCache::MakeMask(cairo_font_face_t* face, const cairo_matrix_t&
 }
 
 const GlyphMask& GlyphRunCache::Find(cairo_font_face_t* face, const cairo_matrix_t& font,
-                                     const std::vector<cairo_glyph_t>& glyphs) {
+                                     const std::vector<cairo_glyph_t>& glyphs, bool hinted) {
   key_.clear();
   Append(key_, face);
+  Append(key_, hinted);  // the font options the mask was filled with
   Append(key_, font.xx), Append(key_, font.yx), Append(key_, font.xy), Append(key_, font.yy);
   for (const cairo_glyph_t& g : glyphs) Append(key_, g.index), Append(key_, g.x), Append(key_, g.y);
   if (auto it = index_.find(key_); it != index_.end()) {
@@ -101,7 +110,7 @@ const GlyphMask& GlyphRunCache::Find(cairo_font_face_t* face, const cairo_matrix
   Entry e;
   e.key = key_;
   e.face = cairo_font_face_reference(face);
-  e.mask = MakeMask(face, font, glyphs);
+  e.mask = MakeMask(face, font, glyphs, hinted);
   if (e.mask.surface != nullptr)
     e.bytes = static_cast<size_t>(cairo_image_surface_get_stride(e.mask.surface)) *
               static_cast<size_t>(cairo_image_surface_get_height(e.mask.surface));

@@ -6,7 +6,7 @@
 // origin. The cache keeps that coverage as an A8 mask, made by the same fill; compositing it with
 // the arithmetic of cairo's own fill gives the very pixels the fill gives.
 //
-// Threads: UI thread only (one cache per back end).
+// Threads: [ui-thread] only (one cache per back end).
 #pragma once
 
 #include <cairo.h>
@@ -39,9 +39,10 @@ class GlyphRunCache {
   GlyphRunCache& operator=(const GlyphRunCache&) = delete;
 
   // The mask of `glyphs` (positions in pixels from the whole-pixel origin) in `face` under the
-  // font matrix `font` (em size and scale, no translation), made at the first call.
+  // font matrix `font` (em size and scale, no translation), hinted or not, made at the first
+  // call.
   const GlyphMask& Find(cairo_font_face_t* face, const cairo_matrix_t& font,
-                        const std::vector<cairo_glyph_t>& glyphs);
+                        const std::vector<cairo_glyph_t>& glyphs, bool hinted = false);
   size_t Size() const { return entries_.size(); }
   size_t Bytes() const { return bytes_; }
   void Clear();
@@ -58,7 +59,7 @@ class GlyphRunCache {
   static void Release(Entry& e);
 
   static GlyphMask MakeMask(cairo_font_face_t* face, const cairo_matrix_t& font,
-                            const std::vector<cairo_glyph_t>& glyphs);
+                            const std::vector<cairo_glyph_t>& glyphs, bool hinted);
   void Trim();
 
   std::list<Entry> entries_;  // most recently drawn first
@@ -67,7 +68,17 @@ class GlyphRunCache {
   size_t bytes_ = 0;
 };
 
-// Sets the font, its matrix and the options every glyph run is filled with.
-void SetGlyphRunFont(cairo_t* cr, cairo_font_face_t* face, const cairo_matrix_t& font);
+// Text whose em is below this many device pixels is hinted when upright.
+inline constexpr double kHintedBelowEmPx = 14.0;
+
+// True for a run drawn hinted: an upright, unmirrored font matrix of a small em. Its outlines
+// are fitted to the pixel rows (heights only: advances and the spacing along the line keep
+// their exact positions) and its baseline is put on a whole pixel row.
+bool HintedGlyphRun(const cairo_matrix_t& font);
+
+// Sets the font, its matrix and the options every glyph run is filled with: unhinted outlines,
+// or hinted ones for a hinted run; metrics unhinted either way; grey antialiasing.
+void SetGlyphRunFont(cairo_t* cr, cairo_font_face_t* face, const cairo_matrix_t& font,
+                     bool hinted = false);
 
 }  // namespace iplug::igraphics

@@ -2,8 +2,8 @@
 //
 // A control owns a rectangle in editor units, optionally one parameter (its normalised value is
 // kept in the control), an action, a tag and a tooltip. The graphics context (IGraphics) calls
-// the virtual slots below on the UI thread; every slot has a harmless default, so a control
-// overrides only what it answers. Coordinates passed to the slots are editor units.
+// the virtual slots below on the UI thread ([ui-thread]); every slot has a harmless default, so a
+// control overrides only what it answers. Coordinates passed to the slots are editor units.
 #pragma once
 
 #include <cstdint>
@@ -79,7 +79,7 @@ class IControl {
   IControl(const IControl&) = delete;
   IControl& operator=(const IControl&) = delete;
 
-  // ---- Event slots, in slot order. UI thread. ----
+  // ---- Event slots, in slot order. [ui-thread] ----
   // A press; for a parameter control it falls inside an edit gesture the framework opens.
   virtual void PressAt(float x, float y, const MouseMods& mods);
   // The release of the press this control received, wherever the pointer is now.

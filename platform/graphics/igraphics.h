@@ -26,7 +26,7 @@
 // background and the controls below it are not painted: they could not show.
 //
 // Coordinates are editor units everywhere; the canvas scale maps them to device pixels.
-// Threads: UI thread only.
+// Threads: [ui-thread] only.
 #pragma once
 
 #include <functional>
@@ -40,7 +40,7 @@
 
 namespace iplug::igraphics {
 
-// What a graphics context needs from the window it is shown in. UI thread.
+// What a graphics context needs from the window it is shown in. [ui-thread]
 class IGraphicsPlatform {
  public:
   virtual ~IGraphicsPlatform() = default;
@@ -111,7 +111,7 @@ class IGraphics : public ICanvas, public IEditorControls {
   void ResizeEditorArea(int width, int height, float scale) override {
     ResizeEditorArea(width, height, scale, false);
   }
-  // Hides and holds the pointer during a drag (UI thread; no effect off-screen).
+  // Hides and holds the pointer during a drag (no effect off-screen). [ui-thread]
   void HideCursorForDrag(bool hide);
   bool IsCursorHidden() const { return mCursorHidden; }
   float ScreenScaleFactor() const override;
@@ -124,7 +124,7 @@ class IGraphics : public ICanvas, public IEditorControls {
   void SetControlValuesOfParam(int paramIdx, double normalised);
   // Sends a control's value to the plug-in for its parameter.
   void SendControlValue(IControl& control);
-  // IEditorControls: the plug-in's pushes and messages (UI thread).
+  // IEditorControls: the plug-in's pushes and messages. [ui-thread]
   void SetControlsFromParam(int paramIdx, double normalised) override {
     SetControlValuesOfParam(paramIdx, normalised);
   }
@@ -223,7 +223,7 @@ class IGraphics : public ICanvas, public IEditorControls {
 };
 
 // Makes the graphics context of an editor: width x height editor units, `fps` frames a second,
-// drawn at `scale`. The window comes when the host attaches the view. UI thread.
+// drawn at `scale`. The window comes when the host attaches the view. [ui-thread]
 IGraphics* CreateWindowGraphics(IGEditorDelegate& delegate, int width, int height, int fps,
                                 float scale);
 

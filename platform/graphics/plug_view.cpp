@@ -134,9 +134,7 @@ Steinberg::uint32 PlugView::release() {
 }
 
 tresult PlugView::isPlatformTypeSupported(Steinberg::FIDString type) {
-  return type != nullptr && std::strcmp(type, kOwnPlatformType) == 0
-             ? kResultTrue
-             : kResultFalse;
+  return type != nullptr && std::strcmp(type, kOwnPlatformType) == 0 ? kResultTrue : kResultFalse;
 }
 
 tresult PlugView::attached(void* parent, Steinberg::FIDString type) {
@@ -255,7 +253,7 @@ tresult PlugView::KeyToEditor(Steinberg::char16 key, Steinberg::int16 keyCode,
     const IKeyPress k = KeyFromHost(key, keyCode, modifiers);
     const float x = graphics_->PointerX(), y = graphics_->PointerY();
     return (up ? graphics_->OnKeyUp(x, y, k) : graphics_->OnKeyDown(x, y, k)) ? kResultTrue
-                                                                               : kResultFalse;
+                                                                              : kResultFalse;
   } catch (...) {
     return kResultFalse;
   }
@@ -357,7 +355,7 @@ tresult PlugView::FdHandler::queryInterface(const Steinberg::TUID iid, void** ob
 
 void PlugView::FdHandler::onFDIsSet(Steinberg::Linux::FileDescriptor) {
 #ifndef _WIN32
-  // UI thread (the host's run loop): nothing may escape into the host.
+  // [ui-thread] (the host's run loop): nothing may escape into the host.
   try {
     if (view_.window_) view_.window_->ProcessEvents();
   } catch (...) {
@@ -370,7 +368,7 @@ tresult PlugView::FrameTimer::queryInterface(const Steinberg::TUID iid, void** o
 }
 
 void PlugView::FrameTimer::onTimer() {
-  // UI thread (the host's run loop), once per frame: input first, then the frame. Nothing may
+  // [ui-thread] (the host's run loop), once per frame: input first, then the frame. Nothing may
   // escape into the host.
   try {
 #ifndef _WIN32

@@ -8,9 +8,9 @@
 // timer. Removal undoes all of it in reverse: the capture is released, the closing hook runs,
 // the graphics and the window are destroyed.
 //
-// Threads: every slot is called on the host's UI thread, and the run-loop callbacks come on
-// that thread; nothing here runs on the audio thread, so the view may allocate and draw, but
-// it never waits on the audio thread. Every slot that reaches the editor (attached, onSize, the
+// Threads: [ui-thread], every slot is called on the host's UI thread, and the run-loop callbacks
+// come on that thread; nothing here runs on the audio thread, so the view may allocate and draw,
+// but it never waits on the audio thread. Every slot that reaches the editor (attached, onSize, the
 // wheel and the keys) and the run-loop callbacks (the fd handler and the frame timer) catch
 // everything, so no exception from the editor reaches the host; an attach that throws part-way
 // closes what it opened and answers kResultFalse.
@@ -49,9 +49,10 @@ class PlugView final : public Steinberg::IPlugView, public Steinberg::IPlugViewC
   Steinberg::uint32 addRef() override;
   Steinberg::uint32 release() override;
 
-  // IPlugView. UI thread. `parent` is the host's X window (an XID, borrowed), on Windows its
+  // IPlugView. [ui-thread] `parent` is the host's X window (an XID, borrowed), on Windows its
   // HWND; attach answers kResultFalse and opens nothing when the type is not
-  // "X11EmbedWindowID" ("HWND" on Windows) or no window can be made. Rectangles are the caller's, read or filled during the call; sizes are in
+  // "X11EmbedWindowID" ("HWND" on Windows) or no window can be made. Rectangles are the
+  // caller's, read or filled during the call; sizes are in
   // physical pixels. setFrame borrows the frame until the next setFrame.
   Steinberg::tresult isPlatformTypeSupported(Steinberg::FIDString type) override;
   Steinberg::tresult attached(void* parent, Steinberg::FIDString type) override;
@@ -68,14 +69,14 @@ class PlugView final : public Steinberg::IPlugView, public Steinberg::IPlugViewC
   Steinberg::tresult canResize() override;
   Steinberg::tresult checkSizeConstraint(Steinberg::ViewRect* rect) override;
 
-  // IPlugViewContentScaleSupport. UI thread.
+  // IPlugViewContentScaleSupport. [ui-thread]
   Steinberg::tresult setContentScaleFactor(float factor) override;
 
-  // The open graphics, null while not attached; lent, valid until removal. UI thread.
+  // The open graphics, null while not attached; lent, valid until removal. [ui-thread]
   IGraphics* Graphics() const { return graphics_; }
 
  private:
-  // Run-loop handlers, called by the host's run loop on the UI thread; their reference counts
+  // Run-loop handlers, called by the host's run loop. [ui-thread] their reference counts
   // are the view's (a run loop that holds a handler holds the view).
   class FdHandler final : public Steinberg::Linux::IEventHandler {
    public:
@@ -124,7 +125,7 @@ class PlugView final : public Steinberg::IPlugView, public Steinberg::IPlugViewC
   int requestedW_ = 0, requestedH_ = 0;
 };
 
-// The view maker the plug-in installs as its delegate's MakeEditorView. UI thread.
+// The view maker the plug-in installs as its delegate's MakeEditorView. [ui-thread]
 Steinberg::IPlugView* MakePlugView(IGEditorDelegate& delegate);
 
 }  // namespace iplug::igraphics

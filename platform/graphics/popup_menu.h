@@ -84,7 +84,7 @@ class IPopupMenuControl : public IControl {
   // as the menu is placed by the control itself.
   explicit IPopupMenuControl(const TextStyle& style = TextStyle(17.f, IColor(255, 0, 0, 0)));
 
-  // ---- Opening and closing (UI thread; called by IGraphics). ----
+  // ---- Opening and closing. [ui-thread] called by IGraphics. ----
   // Lays `menu` out at `anchor` (editor units) inside `editorArea` and starts the fade-in.
   void Open(IPopupMenu& menu, IControl* owner, const IRECT& anchor, const IRECT& editorArea);
   // Closes without a choice (the owner gets MenuChosen(null, -1) when `notify`).

@@ -7,10 +7,17 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <cairo.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #include "platform/text/utf8.h"
 
@@ -49,7 +56,7 @@ class XErrorScope {
                : 0;
   }
 
-  // UI thread only, like every X call here.
+  // [ui-thread] only, like every X call here.
   static inline XErrorScope* current_ = nullptr;
   Display* dpy_;
   XErrorScope* outer_ = nullptr;
@@ -165,6 +172,141 @@ IKeyPress TranslateXKey(unsigned long baseKeysym, unsigned long typedKeysym, uns
   return key;
 }
 
+// The window's key events looked up the moment they arrive, on a connection and a thread of
+// their own. A key's symbols depend on the keyboard mapping at the time of the key, but a client
+// can only ask for the mapping as it is now. Tools that type text (xdotool and the like) map a
+// spare key code to each character, press it and map it back a few milliseconds later; looked up
+// after the editor's thread has painted a frame, the key already means nothing. This thread
+// waits on its connection alone, so it reads each key while the mapping still holds; the
+// window's own handling then takes the symbols found here for the same event, and looks the key
+// up itself only when they are not there.
+class KeyDecoder {
+ public:
+  struct Symbols {
+    unsigned long typed = NoSymbol, base = NoSymbol;
+  };
+
+  static std::unique_ptr<KeyDecoder> Start(unsigned long window) {
+    Display* dpy = XOpenDisplay(nullptr);
+    if (dpy == nullptr) return nullptr;
+    std::unique_ptr<KeyDecoder> d(new KeyDecoder(dpy));
+    if (pipe2(d->wake_, O_CLOEXEC) != 0) {
+      d->wake_[0] = d->wake_[1] = -1;
+      return nullptr;
+    }
+    {
+      XErrorScope errors(dpy);
+      // Several clients may listen to one window's keys; each gets every key event.
+      XSelectInput(dpy, window, KeyPressMask | KeyReleaseMask);
+      // The keyboard description is fetched now, not at the first key, which it would make late.
+      int first = 0, last = 0;
+      XDisplayKeycodes(dpy, &first, &last);
+      d->Refresh(first);
+    }
+    try {
+      d->thread_ = std::thread([raw = d.get()] { raw->Run(); });
+    } catch (...) {
+      return nullptr;
+    }
+    return d;
+  }
+
+  ~KeyDecoder() {
+    if (thread_.joinable()) {
+      const char stop = 1;
+      while (write(wake_[1], &stop, 1) < 0 && errno == EINTR) {
+      }
+      thread_.join();
+    }
+    for (int fd : wake_)
+      if (fd >= 0) close(fd);
+    XCloseDisplay(dpy_);
+  }
+  KeyDecoder(const KeyDecoder&) = delete;
+  KeyDecoder& operator=(const KeyDecoder&) = delete;
+
+  // The symbols found for this event when it arrived; false when this thread has not seen it
+  // (yet). Earlier records that were never asked for go.
+  bool Take(const XKeyEvent& ev, Symbols& symbols) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    while (!seen_.empty()) {
+      const Seen front = seen_.front();
+      const bool same = front.type == ev.type && front.time == ev.time &&
+                        front.keycode == ev.keycode && front.state == ev.state;
+      if (!same && front.time > ev.time) return false;
+      seen_.pop_front();
+      if (same) {
+        symbols = front.symbols;
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  struct Seen {
+    int type;
+    Time time;
+    unsigned int keycode, state;
+    Symbols symbols;
+  };
+  static constexpr size_t kMaxSeen = 256;
+
+  explicit KeyDecoder(Display* dpy) : dpy_(dpy) {}
+
+  void Run() {
+    const int fd = ConnectionNumber(dpy_);
+    for (;;) {
+      while (XPending(dpy_) > 0) {
+        XEvent ev;
+        XNextEvent(dpy_, &ev);
+        if (ev.type == MappingNotify) {
+          XRefreshKeyboardMapping(&ev.xmapping);
+          // Fetched at once: the key that the change was made for follows right behind it.
+          Refresh(ev.xmapping.first_keycode);
+        } else if (ev.type == KeyPress || ev.type == KeyRelease) {
+          Seen seen{ev.type, ev.xkey.time, ev.xkey.keycode, ev.xkey.state, LookUp(ev)};
+          std::lock_guard<std::mutex> lock(mutex_);
+          if (seen_.size() >= kMaxSeen) seen_.pop_front();
+          seen_.push_back(seen);
+        }
+      }
+      pollfd fds[2] = {{fd, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+      if (poll(fds, 2, -1) < 0 && errno != EINTR) return;
+      if ((fds[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) return;
+      if ((fds[0].revents & (POLLHUP | POLLERR)) != 0) return;
+    }
+  }
+
+  // Looks a key up, which makes Xlib fetch the mapping it holds as stale.
+  void Refresh(int keycode) {
+    XKeyEvent probe{};
+    probe.type = KeyPress;
+    probe.display = dpy_;
+    probe.keycode = static_cast<unsigned int>(keycode);
+    char buf[16];
+    KeySym sym = NoSymbol;
+    XLookupString(&probe, buf, sizeof buf, &sym, nullptr);
+    XkbKeycodeToKeysym(dpy_, static_cast<KeyCode>(keycode), 0, 0);
+  }
+
+  Symbols LookUp(XEvent& ev) {
+    Symbols s;
+    char buf[16];
+    KeySym typed = NoSymbol;
+    XLookupString(&ev.xkey, buf, sizeof buf, &typed, nullptr);
+    s.typed = typed;
+    s.base = XkbKeycodeToKeysym(dpy_, static_cast<KeyCode>(ev.xkey.keycode), 0, 0);
+    return s;
+  }
+
+  Display* dpy_;
+  int wake_[2] = {-1, -1};
+  std::thread thread_;
+  std::mutex mutex_;
+  std::deque<Seen> seen_;
+};
+
 X11Window::X11Window(void* display, unsigned long parent, IGraphics& graphics)
     : display_(display), parent_(parent), graphics_(graphics) {}
 
@@ -212,10 +354,12 @@ bool X11Window::Open(unsigned long parent) {
 
   XMapWindow(dpy, window_);
   XFlush(dpy);
+  keys_ = KeyDecoder::Start(window_);
   return true;
 }
 
 X11Window::~X11Window() {
+  keys_.reset();
   Display* dpy = Dpy(display_);
   if (dpy == nullptr) return;
   {
@@ -355,20 +499,16 @@ void X11Window::HandleEvent(void* event) {
     case ButtonRelease: {
       const unsigned b = ev.xbutton.button;
       if (b != Button1 && b != Button3) break;
+      // Where the pointer really is, also after a drag that held it in place: the drag's
+      // travel is spent, and what lies under the pointer now is what it hovers.
       float x, y;
       PointerAt(ev.xbutton.x, ev.xbutton.y, x, y);
-      if (cursorLocked_) {
-        x = virtualX_;
-        y = virtualY_;
-      }
       MouseMods mods = ModsFromState(ev.xbutton.state);
       mods.left = b == Button1;
       mods.right = b == Button3;
       graphics_.OnMouseUp(x, y, mods);
-      if (!cursorLocked_) {
-        pointerX_ = x;
-        pointerY_ = y;
-      }
+      pointerX_ = x;
+      pointerY_ = y;
       break;
     }
     case MotionNotify: {
@@ -411,10 +551,18 @@ void X11Window::HandleEvent(void* event) {
       break;
     case KeyPress:
     case KeyRelease: {
-      char buf[16];
-      KeySym typed = NoSymbol;
-      XLookupString(&ev.xkey, buf, sizeof buf, &typed, nullptr);
-      const KeySym base = XkbKeycodeToKeysym(dpy, static_cast<KeyCode>(ev.xkey.keycode), 0, 0);
+      // The symbols as they were when the key came, where the decoder saw it; as they are now
+      // otherwise. XLookupString applies the event's own modifiers and layout group.
+      KeyDecoder::Symbols found;
+      KeySym typed = NoSymbol, base = NoSymbol;
+      if (keys_ != nullptr && keys_->Take(ev.xkey, found)) {
+        typed = found.typed;
+        base = found.base;
+      } else {
+        char buf[16];
+        XLookupString(&ev.xkey, buf, sizeof buf, &typed, nullptr);
+        base = XkbKeycodeToKeysym(dpy, static_cast<KeyCode>(ev.xkey.keycode), 0, 0);
+      }
       // Shift, Ctrl and Alt alone are modifiers of other keys, not keys of the editor.
       const bool modifierOnly = IsModifierKey(base);
       const IKeyPress key = TranslateXKey(base, typed, ev.xkey.state);

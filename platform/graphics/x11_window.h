@@ -1,8 +1,9 @@
 // The editor's X11 window: a child of the host's window on our own display connection, showing
 // the graphics context's image surface and turning X events into editor input.
 //
-// Threads: everything here runs on the host's UI thread, driven by the host's run loop (the
-// connection's file descriptor and the frame timer); there is no thread of our own.
+// Threads: [ui-thread], everything here runs on the host's UI thread, driven by the host's run loop
+// (the connection's file descriptor and the frame timer), except the key decoder: a thread of its
+// own on a second connection that looks each key event up the moment it arrives (see the .cpp).
 #pragma once
 
 #include <functional>
@@ -21,6 +22,8 @@ IKeyPress TranslateXKey(unsigned long baseKeysym, unsigned long typedKeysym, uns
 // The Unicode code point a keysym types, or 0 when it types none we know.
 char32_t KeysymToCodepoint(unsigned long keysym);
 
+class KeyDecoder;
+
 class X11Window : public IGraphicsPlatform {
  public:
   // Opens a connection to the default display and creates a mapped child window of `parent` the
@@ -33,7 +36,7 @@ class X11Window : public IGraphicsPlatform {
   // The connection's file descriptor, for the host's run loop.
   int ConnectionFd() const;
   unsigned long WindowId() const { return window_; }
-  // Handles every queued X event (input goes to the graphics context). UI thread.
+  // Handles every queued X event (input goes to the graphics context). [ui-thread]
   void ProcessEvents();
   // Sizes the window in device pixels.
   void SetPixelSize(int width, int height);
@@ -68,6 +71,7 @@ class X11Window : public IGraphicsPlatform {
   int lockX_ = 0, lockY_ = 0;
   float virtualX_ = 0.f, virtualY_ = 0.f;  // editor units while the pointer is held in place
   float pointerX_ = 0.f, pointerY_ = 0.f;
+  std::unique_ptr<KeyDecoder> keys_;  // null when its connection or thread could not start
 };
 
 }  // namespace iplug::igraphics

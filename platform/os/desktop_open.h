@@ -16,12 +16,12 @@ bool IsOpenableFolder(const std::string& path);
 // Finds the desktop opener ("xdg-open") on PATH; empty when there is none.
 std::string FindDesktopOpener();
 
-// UI thread. Starts the desktop opener with the address as its one argument (no shell, so no
+// [ui-thread] Starts the desktop opener with the address as its one argument (no shell, so no
 // character of the address is interpreted). Returns true when the opener was started; false,
 // doing nothing, for an address IsOpenableWebLink refuses or when no opener exists.
 bool OpenWebLink(std::string_view address);
 
-// UI thread. Shows a folder in the file manager the same way; only for IsOpenableFolder paths.
+// [ui-thread] Shows a folder in the file manager the same way; only for IsOpenableFolder paths.
 bool ShowInFileExplorer(const std::string& folder);
 
 // Starts `program` (an absolute path) with `argument` and does not wait for it. The child runs

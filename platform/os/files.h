@@ -7,7 +7,7 @@
 namespace iplug {
 
 // Paths are UTF-8 and reach the system as their bytes; "/" is the only separator.
-// Every call here may run on any thread except the audio thread (they are system calls).
+// [any-thread] but the audio thread, for every call here (they are system calls).
 
 // Opens a regular file with a C library mode ("rb", "wb", ...; at most 15 characters), opened
 // close-on-exec so a host's child processes never inherit it. Only regular files are opened:

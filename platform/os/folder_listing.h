@@ -17,7 +17,7 @@ struct FolderEntry {
 // is looked at through its links: folders are folders and regular files are files; FIFOs,
 // sockets and devices are left out, so nothing that can block a reader is ever offered; an
 // entry whose kind cannot be read (a dangling link, no permission) counts as a file. False when
-// the folder cannot be opened (entries untouched). Any thread but the audio thread.
+// the folder cannot be opened (entries untouched). [any-thread] but the audio thread.
 bool ListFolderUtf8(const char* path, std::vector<FolderEntry>& entries);
 
 }  // namespace iplug

@@ -1,7 +1,7 @@
 // Finds the module's own path through the dynamic loader.
-#include "platform/os/module_path.h"
-
 #include <dlfcn.h>
+
+#include "platform/os/module_path.h"
 
 namespace iplug {
 

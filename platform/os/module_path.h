@@ -5,7 +5,7 @@
 
 namespace iplug {
 
-// The path of the shared object that holds this code, empty when it cannot be found. Any thread.
+// The path of the shared object that holds this code, empty when it cannot be found. [any-thread]
 std::string ModuleBinaryPath();
 // The bundle's Contents/Resources folder with a trailing '/', found from the module's path
 // (<name>.vst3/Contents/x86_64-linux/<name>.so); empty when the module is not in a bundle. The

@@ -5,7 +5,8 @@
 
 namespace iplug {
 
-// Never used on the audio thread. Valid from load to unload: it needs no construction at run time.
+// [any-thread] but the audio thread. Valid from load to unload: it needs no construction at run
+// time.
 std::mutex& ProcessWideLock();
 
 // Holds the process-wide lock for a scope.

@@ -5,7 +5,7 @@
 
 namespace iplug {
 
-// Any thread; reads CLOCK_MONOTONIC through the vDSO, no system call on x86-64.
+// [any-thread] reads CLOCK_MONOTONIC through the vDSO, no system call on x86-64.
 int64_t SteadyClockNanoseconds();
 double SteadyClockSeconds();
 

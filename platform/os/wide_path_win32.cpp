@@ -42,8 +42,14 @@ bool WidePath(const char* utf8, std::wstring& wide) {
   }
   // Below the classic limit the plain form is the one every Windows takes; above it only the
   // "\\?\" form opens, and it must be a whole, normalised path (no "." or ".." parts).
-  if (wide.size() >= MAX_PATH - 12 && wide.size() > 2 && wide[1] == L':' && wide[2] == L'\\')
-    wide.insert(0, L"\\\\?\\");
+  if (wide.size() >= MAX_PATH - 12) {
+    if (wide.size() > 2 && wide[1] == L':' && wide[2] == L'\\')
+      wide.insert(0, L"\\\\?\\");
+    else if (wide.size() > 2 && wide[0] == L'\\' && wide[1] == L'\\' && wide[2] != L'?' &&
+             wide[2] != L'.')
+      wide.replace(0, 2,
+                   L"\\\\?\\UNC\\");  // a network path: \\server\share -> \\?\UNC\server\share
+  }
   return true;
 }
 

@@ -12,7 +12,8 @@ std::string Utf8Text(const wchar_t* wide, size_t units);
 
 // A UTF-8 path for a wide file call: "/" becomes "\", runs of separators become one (a leading
 // "\\" of a network path stays), and a path longer than the classic limit gets the "\\?\" form
-// so that it opens whole. False when the path is null, empty or no valid UTF-8.
+// ("\\?\UNC\" for a network path) so that it opens whole. False when the path is null, empty
+// or no valid UTF-8.
 bool WidePath(const char* utf8, std::wstring& wide);
 
 // A path the system gave, as UTF-8 with "/" separators (a leading "\\?\" dropped).

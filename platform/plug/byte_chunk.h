@@ -8,7 +8,7 @@
 
 namespace iplug {
 
-// Little-endian values appended at the end and read at a given position. UI thread.
+// Little-endian values appended at the end and read at a given position. [ui-thread]
 class IByteChunk {
  public:
   void Clear() { bytes_.clear(); }

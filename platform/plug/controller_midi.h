@@ -24,7 +24,7 @@ constexpr bool IsControllerParamId(uint32_t id) {
 }
 
 // The message for value v (0..1, clamped) of controller parameter `id` at `offset`; false when
-// `id` is no controller parameter. Audio thread: no allocation.
+// `id` is no controller parameter. [audio-thread] no allocation.
 bool ControllerValueToMidi(uint32_t id, double v, int offset, IMidiMsg& msg);
 
 // A host note velocity 0..1 as MIDI 0..127, rounded to nearest.

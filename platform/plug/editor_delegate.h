@@ -1,7 +1,7 @@
 // The editor side of the plug-in: what controls call, what the plug-in overrides, and the hooks
 // through which the graphics layer creates, lays out and shows the editor.
 //
-// How the graphics layer plugs in (UI thread throughout):
+// How the graphics layer plugs in ([ui-thread] throughout):
 //  - it installs `MakeEditorView`; createView("editor") calls it and hands its view to the host;
 //  - on attach the view calls OpenEditor(): the make-graphics hook creates the graphics, the
 //    layout hook builds the controls, then HandleEditorOpened runs. The graphics register their
@@ -10,7 +10,7 @@
 //  - on removal the view calls CloseEditor(), which runs HandleEditorClosing, forgets the
 //    graphics and hands them back in a GraphicsPtr: whoever holds that destroys them.
 //
-// Threads: every call here is made on the host's main (UI) thread, the one that runs its run
+// Threads: [ui-thread], every call here is made on the host's UI thread, the one that runs its run
 // loop, unless it says otherwise; none of it may be called from the audio thread. They may
 // allocate; what they hand to the audio thread goes through lock-free rings and atomics, never
 // through a lock the audio thread would wait on.
@@ -47,7 +47,7 @@ namespace iplug {
 enum class EParamSource { Reset, Host, Preset, UI, EditorDelegate, Recompile, Unknown };
 
 // Offered by the open editor's graphics; the plug-in side reaches the controls only through it.
-// UI thread. Pointers passed in (`data`) are read during the call only.
+// [ui-thread] Pointers passed in (`data`) are read during the call only.
 class IEditorControls {
  public:
   // Every control bound to `paramIdx` shows the normalised value.
@@ -80,11 +80,11 @@ class IEditorDelegate {
   IEditorDelegate& operator=(const IEditorDelegate&) = delete;
   virtual ~IEditorDelegate() = default;
 
-  // Parameters, for controls. UI thread (values: any thread).
+  // Parameters, for controls. [ui-thread] (values: [any-thread]).
   virtual IParam* GetParam(int paramIdx) = 0;
   virtual int NParams() const = 0;
 
-  // Called by controls. UI thread.
+  // Called by controls. [ui-thread]
   virtual void BeginEditGesture(int paramIdx) = 0;
   virtual void SetParamFromEditor(int paramIdx, double normalised) = 0;
   virtual void EndEditGesture(int paramIdx) = 0;
@@ -94,7 +94,7 @@ class IEditorDelegate {
   // AcceptMidiMessage before the next block. False when full.
   virtual bool SendMidiFromEditor(const IMidiMsg& msg) = 0;
 
-  // Overridden by the plug-in. UI thread; each is reached from a host call or the host's run
+  // Overridden by the plug-in. [ui-thread]; each is reached from a host call or the host's run
   // loop, so an override lets no exception escape.
   virtual bool HandleEditorMessage(int msgTag, int ctrlTag, int dataSize, const void* data);
   virtual void HandleEditorOpened() {}
@@ -107,16 +107,16 @@ class IEditorDelegate {
   virtual void OnParamChangeUI(int paramIdx, EParamSource source);
   // A right press on a parameter's control: the host's context menu for that parameter at
   // (x, y), device pixels of the editor view, where the host offers one. True when a menu was
-  // shown. UI thread.
+  // shown. [ui-thread]
   virtual bool OpenParamContextMenu(int /*paramIdx*/, float /*x*/, float /*y*/) { return false; }
 
   // The idle timer follows the editor view's run loop (from its IPlugFrame) while the view
   // exists: the view attaches it once it has a frame and detaches it on removal. The loop is
-  // the view's (it holds the reference); the timer borrows it until the detach. UI thread.
+  // the view's (it holds the reference); the timer borrows it until the detach. [ui-thread]
   virtual void AttachIdleRunLoop(Steinberg::Linux::IRunLoop*) {}
   virtual void DetachIdleRunLoop(Steinberg::Linux::IRunLoop*) {}
 
-  // Editor size in base units and its limits. UI thread.
+  // Editor size in base units and its limits. [ui-thread]
   int EditorWidth() const { return editorWidth_; }
   int EditorHeight() const { return editorHeight_; }
   void SetEditorSize(int width, int height) {
@@ -152,13 +152,13 @@ namespace igraphics {
 class IGEditorDelegate : public IEditorDelegate {
  public:
   // Creates the graphics for this instance (the plug-in installs it): new graphics, owned by
-  // the delegate from then on, or null. UI thread.
+  // the delegate from then on, or null. [ui-thread]
   std::function<IGraphics*()> MakeGraphicsHook;
   // Builds the controls on new graphics, and again for a full re-layout; the graphics are lent
-  // for the call. UI thread.
+  // for the call. [ui-thread]
   std::function<void(IGraphics*)> LayoutHook;
   // Makes the host view for this delegate (the graphics layer installs it); unset: no view.
-  // The view comes with one reference, which createView hands to the host. UI thread.
+  // The view comes with one reference, which createView hands to the host. [ui-thread]
   std::function<Steinberg::IPlugView*(IGEditorDelegate&)> MakeEditorView;
 
   // The open editor's graphics, null while closed; lent, valid until CloseEditor.
@@ -167,24 +167,24 @@ class IGEditorDelegate : public IEditorDelegate {
 
   // The view's attach: make-graphics hook, layout hook, HandleEditorOpened; no exception
   // escapes. The open graphics, lent (see GetUI); null when none came out (nothing is then
-  // open). UI thread.
+  // open). [ui-thread]
   IGraphics* OpenEditor();
   // The view's removal: HandleEditorClosing, then the graphics are forgotten and handed to the
-  // caller, who owns them from then on; empty while closed. UI thread.
+  // caller, who owns them from then on; empty while closed. [ui-thread]
   GraphicsPtr CloseEditor();
-  // Runs the layout hook again on the open graphics. UI thread.
+  // Runs the layout hook again on the open graphics. [ui-thread]
   void RunLayoutHook();
   // The open graphics' controls, set from inside the make-graphics hook; borrowed (they live
-  // in the graphics). UI thread.
+  // in the graphics). [ui-thread]
   void SetEditorControls(IEditorControls* controls) { controls_ = controls; }
   // The open editor's controls, null while closed; lent, valid until CloseEditor.
   IEditorControls* EditorControls() const { return ui_ != nullptr ? controls_ : nullptr; }
   // The host view showing the editor, while it is attached (set by the view); borrowed: no
-  // reference is held. UI thread.
+  // reference is held. [ui-thread]
   void SetEditorView(Steinberg::IPlugView* view) { view_ = view; }
   Steinberg::IPlugView* EditorView() const { return view_; }
 
-  // To the controls; nothing while no editor is open. UI thread.
+  // To the controls; nothing while no editor is open. [ui-thread]
   void PushParamToControls(int paramIdx);
   void PushAllParamsToControls();
   void SendControlMessage(int ctrlTag, int msgTag, int dataSize, const void* data);

@@ -22,7 +22,7 @@ struct HostUnitRecord {
   Steinberg::Vst::UnitInfo info{};
 };
 
-// UI thread (the host's main thread) only.
+// [ui-thread]
 class HostParamContainer {
  public:
   // Empties the container and makes room for `expected` parameters.

@@ -1,4 +1,4 @@
-// The framework's periodic idle timer, driven by the host's run loop on its GUI thread.
+// The framework's periodic idle timer, driven by the host's run loop on its UI thread.
 #pragma once
 
 #include <atomic>
@@ -10,7 +10,7 @@ namespace iplug {
 
 // Ticks only while attached to a run loop. Two sources: the host's own (from the context or the
 // component handler) and one attached later by the editor view (from its IPlugFrame); the view's
-// wins while it is attached. UI thread for every member.
+// wins while it is attached. [ui-thread] for every member.
 class PeriodicTimer final : public Steinberg::Linux::ITimerHandler {
  public:
   PeriodicTimer(int intervalMs, std::function<void()> onTick);
@@ -26,7 +26,7 @@ class PeriodicTimer final : public Steinberg::Linux::ITimerHandler {
   bool IsRunning() const { return active_ != nullptr || systemTimer_ != nullptr; }
   int IntervalMs() const { return intervalMs_; }
 
-  // ITimerHandler. The host's GUI thread.
+  // ITimerHandler. [ui-thread]
   Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override;
   Steinberg::uint32 addRef() override { return ++refs_; }
   Steinberg::uint32 release() override {

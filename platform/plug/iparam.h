@@ -10,13 +10,13 @@ namespace iplug {
 
 enum class ParamKind { Double, Int, Enum, Bool };
 
-// Writes the display text of a real value (at most 32 characters). UI thread.
+// Writes the display text of a real value (at most 32 characters). [ui-thread]
 using ParamFormatter = std::function<void(double value, std::string& text)>;
-// Reads a display text back into a real value; false when the text means nothing. UI thread.
+// Reads a display text back into a real value; false when the text means nothing. [ui-thread]
 using ParamParser = std::function<bool(const char* text, double& value)>;
 
-// Declared once on the UI thread before the host sees it; afterwards only the value changes.
-// The value is an atomic 64-bit float: any thread may read or store it.
+// [ui-thread] declared once before the host sees it; afterwards only the value changes.
+// [any-thread] the value, an atomic 64-bit float, which any thread may read or store.
 class IParam {
  public:
   IParam() = default;
@@ -46,7 +46,7 @@ class IParam {
   double ParamDefaultValue() const { return default_; }
   double ParamDefaultNormalised() const { return ParamValueToUnit(default_); }
 
-  // Constrained store. Any thread.
+  // Constrained store. [any-thread]
   void SetParamValue(double value) {
     value_.store(ClampParamValue(value), std::memory_order_relaxed);
   }

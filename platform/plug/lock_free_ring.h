@@ -13,7 +13,7 @@ class LockFreeRing {
   static_assert(Capacity >= 2 && (Capacity & (Capacity - 1)) == 0, "capacity is a power of two");
 
  public:
-  // Producer thread.
+  // [any-thread] the one producer thread.
   bool Push(const T& item) {
     const size_t w = write_.load(std::memory_order_relaxed);
     if (w - read_.load(std::memory_order_acquire) >= Capacity) return false;
@@ -21,7 +21,7 @@ class LockFreeRing {
     write_.store(w + 1, std::memory_order_release);
     return true;
   }
-  // Consumer thread.
+  // [any-thread] the one consumer thread.
   bool Pop(T& item) {
     const size_t r = read_.load(std::memory_order_relaxed);
     if (r == write_.load(std::memory_order_acquire)) return false;

@@ -15,8 +15,8 @@ struct Config {
   const char* productName = "";
   const char* mfrName = "";
   const char* mfrUrl = "";
-  const char* mfrEmail = "";  // "mailto:..."
-  int32_t vendorVersion = 0;  // 0xMMMMmmbb
+  const char* mfrEmail = "";     // "mailto:..."
+  int32_t vendorVersion = 0;     // 0xMMMMmmbb
   const char* versionText = "";  // "major.minor.patch"
   int32_t uniqueID = 0;
   int32_t mfrID = 0;

@@ -14,23 +14,23 @@ class IPlugProcessor {
   IPlugProcessor& operator=(const IPlugProcessor&) = delete;
   virtual ~IPlugProcessor() = default;
 
-  // Audio thread: no lock, no allocation. `outputs` holds two valid channels of nFrames 64-bit
+  // [audio-thread] no lock, no allocation. `outputs` holds two valid channels of nFrames 64-bit
   // samples (our own scratch where the host connected none); `inputs` holds no channels.
   virtual void ProcessBlock(double** inputs, double** outputs, int nFrames);
-  // Audio thread: one message of the current block, before ProcessBlock.
+  // [audio-thread] one message of the current block, before ProcessBlock.
   virtual void AcceptMidiMessage(const IMidiMsg& msg);
-  // The host prepared processing (rate and block size are set). Its main thread, or the audio
-  // thread while not processing.
+  // The host prepared processing (rate and block size are set). [not-processing]
   virtual void ResetForPlayback() {}
   // Whether the plug-in renders at this rate; the host's set-up is refused otherwise.
+  // [not-processing]
   virtual bool AcceptsSampleRate(double /*sampleRate*/) const { return true; }
 
   double SampleRate() const { return sampleRate_; }
   int BlockSize() const { return blockSize_; }
-  // True while the host renders faster than real time (export). Audio thread, or the main thread
+  // True while the host renders faster than real time (export). [audio-thread], or [ui-thread]
   // after setupProcessing.
   bool IsRenderingOffline() const { return renderingOffline_; }
-  // Output channels the host connected in the current block (audio thread).
+  // Output channels the host connected in the current block. [audio-thread]
   int NOutChansConnected() const { return outChansConnected_; }
   bool IsOutChannelConnected(int channel) const {
     return channel >= 0 && channel < outChansConnected_;
@@ -44,12 +44,15 @@ class IPlugProcessor {
   // The host's restart request for a latency change.
   virtual void RequestLatencyRestart() {}
 
+  // [not-processing] written by setupProcessing; the audio thread reads them.
   double sampleRate_ = 44100.0;
   int blockSize_ = 512;
-  bool renderingOffline_ = false;  // setupProcessing (main thread) and every process() (audio)
-  int outChansConnected_ = 0;
-  std::atomic<bool> bypassed_{false};  // audio thread from the host's changes, UI thread from state
-  int latency_ = 0;
+  // [not-processing] setupProcessing, and [audio-thread] every process().
+  bool renderingOffline_ = false;
+  int outChansConnected_ = 0;  // [audio-thread] every process()
+  // [any-thread] the audio thread from the host's changes, the UI thread from a restored state.
+  std::atomic<bool> bypassed_{false};
+  int latency_ = 0;  // [not-processing] set from ResetForPlayback; getLatencySamples reads it
 };
 
 }  // namespace iplug

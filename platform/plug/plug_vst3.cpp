@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/plug/controller_midi.h"
+#include "platform/plug/host_samples.h"
 #include "platform/plug/string_utils.h"
 
 namespace iplug {
@@ -232,7 +233,7 @@ tresult IPlugVST3::setActive(TBool state) {
   }
 }
 
-// getState and setState run on the host's main thread, one at a time; two at once could mix
+// getState and setState run on the host's UI thread, one at a time; two at once could mix
 // two states and race on the preset name.
 tresult IPlugVST3::getState(IBStream* state) {
   if (state == nullptr) return kInvalidArgument;
@@ -402,12 +403,12 @@ void IPlugVST3::Render(ProcessData& data) {
     for (int c = 0; c < 2; ++c)
       out[c] = is64 && host[c] != nullptr ? static_cast<double*>(host[c]) + pos : Scratch(c);
     ProcessBlock(inputPtrs_, out, frames);
-    if (!is64) {
-      for (int c = 0; c < 2; ++c) {
-        if (host[c] == nullptr) continue;
-        float* dst = static_cast<float*>(host[c]) + pos;
-        for (int i = 0; i < frames; ++i) dst[i] = static_cast<float>(out[c][i]);
-      }
+    for (int c = 0; c < 2; ++c) {
+      if (host[c] == nullptr) continue;
+      if (is64)
+        FlushHostDoubles(out[c], frames);
+      else
+        WriteHostFloats(static_cast<float*>(host[c]) + pos, out[c], frames);
     }
   }
   if (bus != nullptr) {

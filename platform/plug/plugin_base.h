@@ -26,20 +26,20 @@ class IPluginBase : public igraphics::IGEditorDelegate {
   IParam* GetParam(int paramIdx) override;
   const IParam* GetParam(int paramIdx) const;
   int NParams() const override { return nParams_; }
-  // All parameters, contiguous, in index order. Declared on the UI thread before the host sees
-  // them; values any thread.
+  // All parameters, contiguous, in index order. Declared [ui-thread] before the host sees
+  // them; values [any-thread].
   std::span<IParam> Params() { return {params_.get(), static_cast<size_t>(nParams_)}; }
 
   const Config& GetConfig() const { return config_; }
 
-  // State, on the thread on which the host saves or restores (its UI thread).
+  // State, on the thread on which the host saves or restores. [ui-thread]
   // Appends the plug-in's chunk; false when it could not be written.
   virtual bool WriteState(IByteChunk& chunk);
   // Reads the plug-in's chunk at `start`; returns the position after it.
   virtual int64_t ReadState(const IByteChunk& chunk, int64_t start);
 
-  // Change notification after a parameter was stored. Any thread that stored it; nothing in the
-  // framework acts on it.
+  // Change notification after a parameter was stored. [any-thread] on the thread that stored
+  // it; nothing in the framework acts on it.
   virtual void OnParamChange(int paramIdx, EParamSource source, int sampleOffset);
 
  private:
@@ -56,7 +56,7 @@ class IPlugAPIBase : public IPluginBase {
   explicit IPlugAPIBase(const Config& config);
   ~IPlugAPIBase() override;
 
-  // Host edits of parameter `paramIdx` (its host ID is the index). UI thread. Nothing while the
+  // Host edits of parameter `paramIdx` (its host ID is the index). [ui-thread] Nothing while the
   // host gave no component handler.
   virtual void BeginHostEdit(int paramIdx);
   virtual void InformHostParamValue(int paramIdx, double normalised);
@@ -75,32 +75,32 @@ class IPlugAPIBase : public IPluginBase {
   void SetParamFromEditor(int paramIdx, double normalised) override;
   void EndEditGesture(int paramIdx) override;
 
-  // Editor MIDI for the audio thread. UI thread.
+  // Editor MIDI for the audio thread. [ui-thread]
   bool SendMidiFromEditor(const IMidiMsg& msg) override;
 
   // The framework's 20 ms timer: each tick drains what the audio thread left for the editor,
-  // then runs TickIdle. UI thread.
+  // then runs TickIdle. [ui-thread]
   void CreatePeriodicTimer(int intervalMs = 20);
   PeriodicTimer* IdleTimer() { return timer_.get(); }
   // The editor view's run loop (the IPlugFrame's), attached once an editor exists and detached
-  // when the view goes away. UI thread.
+  // when the view goes away. [ui-thread]
   void AttachIdleRunLoop(Steinberg::Linux::IRunLoop* loop) override;
   void DetachIdleRunLoop(Steinberg::Linux::IRunLoop* loop) override;
   virtual void TickIdle() {}
 
  protected:
-  // Audio thread: the editor's MIDI in arrival order.
+  // [audio-thread] the editor's MIDI in arrival order.
   bool PopEditorMidi(IMidiMsg& msg) { return editorMidi_.Pop(msg); }
-  // Audio thread: a parameter the host changed, for the editor's controls. Dropped when full.
+  // [audio-thread] a parameter the host changed, for the editor's controls. Dropped when full.
   void QueueParamForEditor(int paramIdx) { paramsForEditor_.Push(paramIdx); }
-  // UI thread: one timer tick.
+  // [ui-thread] one timer tick.
   void OnIdleTimer();
 
  private:
   LockFreeRing<IMidiMsg, 256> editorMidi_;
   LockFreeRing<int, 1024> paramsForEditor_;
   std::unique_ptr<PeriodicTimer> timer_;
-  // Open editor gestures per parameter (UI thread).
+  // [ui-thread] Open editor gestures per parameter.
   std::vector<int> openGestures_;
 };
 

@@ -27,7 +27,7 @@ namespace iplug {
 // when none came out. Never throws.
 using CreateInstanceFunc = Steinberg::FUnknown* (*)();
 
-// Host's main thread. Starts with one reference.
+// [ui-thread] Starts with one reference.
 class PluginFactory final : public Steinberg::IPluginFactory3 {
  public:
   explicit PluginFactory(const Steinberg::PFactoryInfo& info) : info_(info) {}
@@ -65,7 +65,7 @@ class PluginFactory final : public Steinberg::IPluginFactory3 {
 // The module's factory, built by `build` on the first call, returned with one more reference
 // for the caller; the module keeps its own reference until ModuleExit, so a host that releases
 // every factory it got never leaves us holding a freed one. Null when it could not be built.
-// Any thread (under the process-wide lock).
+// [any-thread] (under the process-wide lock).
 PluginFactory* AcquireModuleFactory(const Steinberg::PFactoryInfo& info,
                                     void (*build)(PluginFactory&));
 // Drops the module's reference (ModuleExit); the next AcquireModuleFactory builds a new factory.

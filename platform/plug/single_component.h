@@ -23,7 +23,7 @@ class SingleComponentEffect : public IComponent,
   SingleComponentEffect& operator=(const SingleComponentEffect&) = delete;
   virtual ~SingleComponentEffect() = default;
 
-  // Host's main thread.
+  // [ui-thread]
   tresult getControllerClassId(TUID) override { return kNotImplemented; }
   tresult setIoMode(IoMode) override { return kResultOk; }
   tresult getRoutingInfo(RoutingInfo&, RoutingInfo&) override { return kNotImplemented; }
@@ -58,8 +58,8 @@ class SingleComponentEffect : public IComponent,
 
 namespace iplug {
 
-// Scratch audio for 32-bit hosts and for channels the host did not connect. Sized outside the
-// audio thread (setupProcessing); the audio thread only uses it.
+// Scratch audio for 32-bit hosts and for channels the host did not connect. Sized [not-processing]
+// (setupProcessing); the audio thread only uses it.
 class IPlugVST3ProcessorBase : public IPlugProcessor {
  public:
   static constexpr int kMinScratchFrames = 64;

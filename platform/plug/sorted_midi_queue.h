@@ -10,12 +10,12 @@ namespace iplug {
 
 // Fixed capacity after MidiQueueGrow; adding, taking and flushing never allocate.
 // Messages with equal offsets keep the order in which they were added.
-// Audio thread for everything but MidiQueueGrow, which runs when processing is prepared.
+// [audio-thread] for everything but MidiQueueGrow, which runs when processing is prepared.
 class SortedMidiQueue {
  public:
   explicit SortedMidiQueue(int capacity = 0) { MidiQueueGrow(capacity); }
 
-  // Makes room for at least `capacity` messages; keeps what is queued. Not on the audio thread.
+  // Makes room for at least `capacity` messages; keeps what is queued. [not-processing]
   void MidiQueueGrow(int capacity);
   // Inserts after every queued message with an offset at or below the new one's. A full queue
   // drops the new message and returns false.

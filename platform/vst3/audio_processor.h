@@ -109,8 +109,8 @@ static_assert(offsetof(ProcessData, inputParameterChanges) == 40 &&
               offsetof(ProcessData, inputEvents) == 56);
 static_assert(offsetof(ProcessData, processContext) == 72);
 
-// process runs on the audio thread; the rest on the host's main thread (setProcessing may also
-// come from the audio thread).
+// process: [audio-thread]; setupProcessing and setProcessing: [not-processing] (some hosts call
+// them from the audio thread); the rest: [ui-thread].
 class IAudioProcessor : public FUnknown {
  public:
   static constexpr FUID iid = FUID::FromWords(0x42043F99, 0xB7DA453C, 0xA569E79D, 0x9AAEC33D);

@@ -1,4 +1,5 @@
-// The host's byte stream for state: IBStream and ISizeableStream.
+// The host's byte stream for state: IBStream and ISizeableStream, used during getState and
+// setState only. [ui-thread]
 #pragma once
 
 #include "platform/vst3/funknown.h"

@@ -45,7 +45,7 @@ struct RoutingInfo {
 };
 static_assert(sizeof(RoutingInfo) == 12);
 
-// Host's main thread, except setActive which some hosts call from the audio thread.
+// [ui-thread], except setActive: [not-processing] (some hosts call it from the audio thread).
 class IComponent : public IPluginBase {
  public:
   static constexpr FUID iid = FUID::FromWords(0xE831FF31, 0xF2D54301, 0x928EBBEE, 0x25697802);

@@ -73,7 +73,7 @@ enum RestartFlags : int32 {
   kMidiCCAssignmentChanged = 32,
 };
 
-// Host side; called by the plug-in on the host's main (UI) thread.
+// Host side; called by the plug-in. [ui-thread]
 class IComponentHandler : public FUnknown {
  public:
   static constexpr FUID iid = FUID::FromWords(0x93A0BEA3, 0x0BD045DB, 0x8E890B0C, 0xC1E46AC6);
@@ -109,13 +109,13 @@ static_assert(sizeof(IContextMenuItem) == 264);
 
 using UCoord = int32;
 
-// Called back when the user picks an item the plug-in added. UI thread.
+// Called back when the user picks an item the plug-in added. [ui-thread]
 class IContextMenuTarget : public FUnknown {
  public:
   virtual tresult executeMenuItem(int32 tag) = 0;
 };
 
-// The host's menu object, owned by whoever holds a reference. UI thread.
+// The host's menu object, owned by whoever holds a reference. [ui-thread]
 class IContextMenu : public FUnknown {
  public:
   virtual int32 getItemCount() = 0;
@@ -127,14 +127,14 @@ class IContextMenu : public FUnknown {
 };
 
 // Host side, optional: its context menu for a parameter of the plug-in's view (`paramID` null
-// for the view as a whole); null when it has none. The caller releases the menu. UI thread.
+// for the view as a whole); null when it has none. The caller releases the menu. [ui-thread]
 class IComponentHandler3 : public FUnknown {
  public:
   static constexpr FUID iid = FUID::FromWords(0x69F11617, 0xD26B400D, 0xA4B6B964, 0x7B6EBBAB);
   virtual IContextMenu* createContextMenu(IPlugView* plugView, const ParamID* paramID) = 0;
 };
 
-// Host's main thread. setState/getState here are the controller's own slots; a class that is
+// [ui-thread] setState/getState here are the controller's own slots; a class that is
 // also an IComponent gives them other names (only the slot position counts).
 class IEditController : public IPluginBase {
  public:
@@ -163,7 +163,7 @@ class IEditController2 : public FUnknown {
   virtual tresult openAboutBox(TBool onlyCheck) = 0;
 };
 
-// Host's main thread: which parameter a MIDI controller drives.
+// [ui-thread] which parameter a MIDI controller drives.
 class IMidiMapping : public FUnknown {
  public:
   static constexpr FUID iid = FUID::FromWords(0xDF0FF9F7, 0x49B74669, 0xB63AB732, 0x7ADBF5E5);
@@ -202,7 +202,7 @@ class IUnitHandler : public FUnknown {
 // An attribute list the host passes with channel context; we read none of it.
 class IAttributeList;
 
-// Host's main thread: the track's name and colour changed.
+// [ui-thread] the track's name and colour changed.
 class IInfoListener : public FUnknown {
  public:
   static constexpr FUID iid = FUID::FromWords(0x0F194781, 0x8D984ADA, 0xBBA0C1EF, 0xC011D8D0);

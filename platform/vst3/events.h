@@ -84,7 +84,7 @@ static_assert(offsetof(Event, noteOn.noteId) == 40);
 static_assert(offsetof(Event, noteOff.pitch) == 26 && offsetof(Event, noteOff.velocity) == 28);
 static_assert(offsetof(Event, noteOff.noteId) == 32 && offsetof(Event, noteOff.tuning) == 36);
 
-// Audio thread while processing.
+// [audio-thread] while processing.
 class IEventList : public FUnknown {
  public:
   static constexpr FUID iid = FUID::FromWords(0x3A2C4214, 0x346349FE, 0xB2C4F397, 0xB9695A44);

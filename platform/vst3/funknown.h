@@ -75,11 +75,13 @@ struct FUID {
   bool Matches(const void* other) const {
     return other != nullptr && std::memcmp(bytes, other, sizeof bytes) == 0;
   }
-  void CopyTo(TUID out) const { std::memcpy(out, bytes, sizeof bytes); }
+  void CopyTo(TUID out) const {
+    std::memcpy(out, bytes, sizeof bytes);
+  }
 };
 static_assert(sizeof(FUID) == 16);
 
-// Every interface derives from this; slots: queryInterface, addRef, release.
+// Every interface derives from this; slots: queryInterface, addRef, release. [any-thread]
 class FUnknown {
  public:
   static constexpr FUID iid = FUID::FromWords(0x00000000, 0x00000000, 0xC0000000, 0x00000046);
@@ -88,7 +90,7 @@ class FUnknown {
   virtual uint32 release() = 0;
 };
 
-// The host's or plug-in's base for initialize/terminate.
+// The host's or plug-in's base for initialize/terminate. [ui-thread]
 class IPluginBase : public FUnknown {
  public:
   static constexpr FUID iid = FUID::FromWords(0x22888DDB, 0x156E45AE, 0x8358B348, 0x08190625);

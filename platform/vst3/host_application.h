@@ -1,4 +1,5 @@
 // Host context interfaces handed to initialize: the host's name and its supported interfaces.
+// [ui-thread]
 #pragma once
 
 #include "platform/vst3/component.h"

@@ -8,7 +8,7 @@ namespace Steinberg::Vst {
 using ParamID = uint32;
 using ParamValue = double;
 
-// Audio thread while processing.
+// [audio-thread] while processing.
 class IParamValueQueue : public FUnknown {
  public:
   static constexpr FUID iid = FUID::FromWords(0x01263A18, 0xED074F6F, 0x98C9D356, 0x4686F9BA);

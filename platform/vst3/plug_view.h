@@ -23,7 +23,7 @@ inline constexpr FIDString kEditorViewName = "editor";
 
 class IPlugFrame;
 
-// UI thread (the host's GUI thread) for every slot.
+// [ui-thread] for every slot.
 class IPlugView : public FUnknown {
  public:
   static constexpr FUID iid = FUID::FromWords(0x5BC32507, 0xD06049EA, 0xA6151B52, 0x2B755B29);

@@ -61,7 +61,7 @@ struct PClassInfoW {
 static_assert(sizeof(PClassInfoW) == 696);
 static_assert(offsetof(PClassInfoW, classFlags) == 180 && offsetof(PClassInfoW, sdkVersion) == 568);
 
-// Host-facing; any thread the host chooses, usually its main thread.
+// Host-facing. [any-thread] the host chooses, usually its UI thread.
 class IPluginFactory : public FUnknown {
  public:
   static constexpr FUID iid = FUID::FromWords(0x7A4D811C, 0x52114A1F, 0xAED9D2EE, 0x0B43BF9F);

@@ -1,4 +1,4 @@
-// The Linux host's run loop: file-descriptor handlers and timers called on the host's GUI thread.
+// The Linux host's run loop: file-descriptor handlers and timers called on the host's UI thread.
 #pragma once
 
 #include "platform/vst3/funknown.h"
@@ -8,14 +8,14 @@ namespace Steinberg::Linux {
 using FileDescriptor = int;
 using TimerInterval = uint64;  // milliseconds
 
-// Plug-in side; onFDIsSet runs on the host's GUI thread.
+// Plug-in side; onFDIsSet runs on the host's UI thread. [ui-thread]
 class IEventHandler : public FUnknown {
  public:
   static constexpr FUID iid = FUID::FromWords(0x561E65C9, 0x13A0496F, 0x813A2C35, 0x654D7983);
   virtual void onFDIsSet(FileDescriptor fd) = 0;
 };
 
-// Plug-in side; onTimer runs on the host's GUI thread.
+// Plug-in side; onTimer runs on the host's UI thread. [ui-thread]
 class ITimerHandler : public FUnknown {
  public:
   static constexpr FUID iid = FUID::FromWords(0x10BDD94F, 0x41424774, 0x821FAD8F, 0xECA72CA9);

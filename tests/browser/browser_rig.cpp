@@ -38,21 +38,28 @@ OstrelBrowser& BrowserRig::Browser() {
   return dynamic_cast<OstrelBrowser&>(*editor_->G().ControlByTag(TagBrowser));
 }
 
-std::string BrowserRig::UserFolder() const { return std::string(GetPresetsFolder()) + "/User"; }
+std::string BrowserRig::UserFolder() const {
+  return std::string(GetPresetsFolder()) + "/User";
+}
 
 bool BrowserRig::WritePreset(const std::string& spec) {
-  std::string name = spec, category;
+  std::string name = spec, category, description;
   const size_t bar = name.find('|');
   if (bar != std::string::npos) {
     category = name.substr(bar + 1);
     name.resize(bar);
+    if (const size_t second = category.find('|'); second != std::string::npos) {
+      description = category.substr(second + 1);
+      category.resize(second);
+    }
   }
+  if (description.empty()) description = "about " + name;
   const size_t slash = name.find('/');
   if (slash != std::string::npos)
     iplug::CreateFolderUtf8((UserFolder() + "/" + name.substr(0, slash)).c_str());
   std::string payload = UserFolder() + "/" + name + ".ostrel";
   payload.push_back('\0');
-  payload += "about " + name;
+  payload += description;
   payload.push_back('\0');
   payload += category;
   payload.push_back('\0');
@@ -68,18 +75,30 @@ void BrowserRig::Point(const std::string& target, float& x, float& y) {
     y = r.MH();
   };
   const iplug::igraphics::IRECT field = Bar().Bounds();
-  if (target == "name") centre(b.NameBox());
-  else if (target == "desc") centre(b.DescriptionBox());
-  else if (target == "type") centre(b.TypeBox());
-  else if (target == "folder") centre(b.FolderBox());
-  else if (target == "b0") centre(b.FooterButton(0));
-  else if (target == "b1") centre(b.FooterButton(1));
-  else if (target == "search") centre(b.SearchBox());
-  else if (target == "close") centre(b.CloseBox());
-  else if (target == "outside") x = 100.f, y = 20.f;
-  else if (target == "prev") x = field.L + 10.f, y = field.MH();
-  else if (target == "next") x = field.R - 10.f, y = field.MH();
-  else if (target == "init") x = field.L + 40.f, y = field.MH();
+  if (target == "name")
+    centre(b.NameBox());
+  else if (target == "desc")
+    centre(b.DescriptionBox());
+  else if (target == "type")
+    centre(b.TypeBox());
+  else if (target == "folder")
+    centre(b.FolderBox());
+  else if (target == "b0")
+    centre(b.FooterButton(0));
+  else if (target == "b1")
+    centre(b.FooterButton(1));
+  else if (target == "search")
+    centre(b.SearchBox());
+  else if (target == "close")
+    centre(b.CloseBox());
+  else if (target == "outside")
+    x = 100.f, y = 20.f;
+  else if (target == "prev")
+    x = field.L + 10.f, y = field.MH();
+  else if (target == "next")
+    x = field.R - 10.f, y = field.MH();
+  else if (target == "init")
+    x = field.L + 40.f, y = field.MH();
   else if (target.rfind("row", 0) == 0) {
     const int row = std::stoi(target.substr(3)) - b.listScroll;
     x = b.ListColumn().MW();
@@ -109,8 +128,8 @@ void BrowserRig::Run(const std::string& script) {
       H().Click(field.R - 39.f, field.MH());
     } else if (command == "click" || command == "rclick" || command == "shift") {
       Point(arg, x, y);
-      iplug::igraphics::MouseMods mods = command == "rclick" ? EditorHarness::Right()
-                                                             : EditorHarness::Left();
+      iplug::igraphics::MouseMods mods =
+          command == "rclick" ? EditorHarness::Right() : EditorHarness::Left();
       mods.shift = command == "shift";
       H().Click(x, y, mods);
     } else if (command == "dclick") {
@@ -143,11 +162,10 @@ void BrowserRig::Run(const std::string& script) {
       const struct {
         const char* name;
         int vk;
-      } keys[] = {{"Enter", iplug::kVK_RETURN}, {"Esc", iplug::kVK_ESCAPE},
-                  {"Tab", iplug::kVK_TAB},      {"Back", iplug::kVK_BACK},
-                  {"Del", iplug::kVK_DELETE},   {"Up", iplug::kVK_UP},
-                  {"Down", iplug::kVK_DOWN},    {"PgUp", iplug::kVK_PRIOR},
-                  {"PgDn", iplug::kVK_NEXT}};
+      } keys[] = {
+          {"Enter", iplug::kVK_RETURN}, {"Esc", iplug::kVK_ESCAPE}, {"Tab", iplug::kVK_TAB},
+          {"Back", iplug::kVK_BACK},    {"Del", iplug::kVK_DELETE}, {"Up", iplug::kVK_UP},
+          {"Down", iplug::kVK_DOWN},    {"PgUp", iplug::kVK_PRIOR}, {"PgDn", iplug::kVK_NEXT}};
       bool found = false;
       for (const auto& k : keys)
         if (arg == k.name) {

@@ -17,7 +17,8 @@ namespace ostrel::test {
 class BrowserRig {
  public:
   // The presets are written as files before the editor opens: "Folder/Name" or "Name", with an
-  // optional category after a "|" ("Bass/Growl|BASS").
+  // optional category after a "|" ("Bass/Growl|BASS") and an optional description after a
+  // second one ("Growl|BASS|A low growl"; "about" and the name without).
   explicit BrowserRig(const std::vector<std::string>& presets = {}, PanelLook look = {});
   ~BrowserRig();
 

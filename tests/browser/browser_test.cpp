@@ -19,7 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Exists(const std::string& path) { return fs::exists(fs::u8path(path)); }
+bool Exists(const std::string& path) {
+  return fs::exists(fs::u8path(path));
+}
 
 bool IsValidUtf8(const std::string& text) {
   size_t pos = 0;
@@ -47,23 +49,65 @@ TEST(BrowserKeys, Table) {
     int loadsAfterSetUp;  // loads answered by the last step
     const char* barName;  // the bar's user preset afterwards ("" for none)
   } cases[] = {
-      {"typing then Enter loads the first match and closes", {"Bright Tone", "Dull"},
-       "browse; type bright tone; key Enter", false, 0, 0, 1, "Bright Tone"},
-      {"Down on the last row stays and reloads", {"a", "b"},
-       "browse; click entry1; click row1; key Down", true, 1, 0, 1, "b"},
-      {"Up on the first row stays and reloads", {"a", "b"},
-       "browse; click entry1; click row0; key Up", true, 0, 0, 1, "a"},
+      {"typing then Enter loads the first match and closes",
+       {"Bright Tone", "Dull"},
+       "browse; type bright tone; key Enter",
+       false,
+       0,
+       0,
+       1,
+       "Bright Tone"},
+      {"Down on the last row stays and reloads",
+       {"a", "b"},
+       "browse; click entry1; click row1; key Down",
+       true,
+       1,
+       0,
+       1,
+       "b"},
+      {"Up on the first row stays and reloads",
+       {"a", "b"},
+       "browse; click entry1; click row0; key Up",
+       true,
+       0,
+       0,
+       1,
+       "a"},
       {"Page Down from row 0 of 40 selects row 14 as the last visible row", forty,
        "browse; click entry2; key PgDn", true, 14, 1, 1, "p114"},
-      {"Esc disarms first", {"a"}, "browse; click entry1; click row0; click b1; key Esc", true, 0,
-       0, 0, "a"},
-      {"then closes", {"a"}, "browse; click entry1; click row0; click b1; key Esc; key Esc", false,
-       0, 0, 0, "a"},
-      {"Shift-click loads and closes", {"a", "b"}, "browse; click entry1; shift row1", false, 1, 0,
-       1, "b"},
+      {"Esc disarms first",
+       {"a"},
+       "browse; click entry1; click row0; click b1; key Esc",
+       true,
+       0,
+       0,
+       0,
+       "a"},
+      {"then closes",
+       {"a"},
+       "browse; click entry1; click row0; click b1; key Esc; key Esc",
+       false,
+       0,
+       0,
+       0,
+       "a"},
+      {"Shift-click loads and closes",
+       {"a", "b"},
+       "browse; click entry1; shift row1",
+       false,
+       1,
+       0,
+       1,
+       "b"},
       // The first click of the two loads already.
-      {"a double click loads and closes", {"a", "b"}, "browse; click entry1; dclick row1", false, 1,
-       0, 2, "b"},
+      {"a double click loads and closes",
+       {"a", "b"},
+       "browse; click entry1; dclick row1",
+       false,
+       1,
+       0,
+       2,
+       "b"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -100,8 +144,8 @@ TEST(BrowserKeys, TextReachesTheOpenBrowserWhereverThePointerIs) {
 TEST(BrowserKeys, CtrlAndAltTypeNothing) {
   BrowserRig rig;
   rig.Run("browse; type ab");
-  for (const iplug::IKeyPress& key : {iplug::IKeyPress('C', "c", false, true),
-                                      iplug::IKeyPress('C', "c", false, false, true)})
+  for (const iplug::IKeyPress& key :
+       {iplug::IKeyPress('C', "c", false, true), iplug::IKeyPress('C', "c", false, false, true)})
     EXPECT_TRUE(rig.H().Key(-5, -5, key)) << "taken, so no shortcut runs";
   EXPECT_EQ(rig.Browser().searchText, "ab");
 }
@@ -114,16 +158,31 @@ TEST(BrowserDelete, Table) {
     std::vector<bool> stillThere;  // per preset
     const char* status;
   } cases[] = {
-      {"two presses remove the file", {"a", "b"},
-       "browse; click entry1; click row0; click b1; click b1", {false, true}, kStatusDeleted},
-      {"DELETE, Down, DELETE deletes nothing", {"a", "b"},
-       "browse; click entry1; click row0; click b1; key Down; click b1", {true, true}, ""},
-      {"a double click deletes nothing", {"a", "b"}, "browse; click entry1; click row0; dclick b1",
-       {true, true}, ""},
-      {"a search in between disarms", {"a", "b"},
-       "browse; click entry1; click row0; click b1; type a; click b1", {true, true}, ""},
-      {"a factory row is never deleted", {"a"}, "browse; click entry0; click row0; click b1; click b1",
-       {true}, ""},
+      {"two presses remove the file",
+       {"a", "b"},
+       "browse; click entry1; click row0; click b1; click b1",
+       {false, true},
+       kStatusDeleted},
+      {"DELETE, Down, DELETE deletes nothing",
+       {"a", "b"},
+       "browse; click entry1; click row0; click b1; key Down; click b1",
+       {true, true},
+       ""},
+      {"a double click deletes nothing",
+       {"a", "b"},
+       "browse; click entry1; click row0; dclick b1",
+       {true, true},
+       ""},
+      {"a search in between disarms",
+       {"a", "b"},
+       "browse; click entry1; click row0; click b1; type a; click b1",
+       {true, true},
+       ""},
+      {"a factory row is never deleted",
+       {"a"},
+       "browse; click entry0; click row0; click b1; click b1",
+       {true},
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -188,33 +247,67 @@ TEST(BrowserSave, Table) {
     const char* status;
     const char* formName;  // nullptr: not checked
   } cases[] = {
-      {"unsafe bytes become spaces, ends are trimmed", {},
-       "save; erase; type   a/b:c?  ; click b0", "a b c.ostrel", kStatusSaved, nullptr},
-      {"Backspace takes a whole character", {}, "save; erase; type \xC3\xA9; key Back", "",
-       "", ""},
-      {"the cut keeps whole characters", {},
+      {"unsafe bytes become spaces, ends are trimmed",
+       {},
+       "save; erase; type   a/b:c?  ; click b0",
+       "a b c.ostrel",
+       kStatusSaved,
+       nullptr},
+      {"Backspace takes a whole character", {}, "save; erase; type \xC3\xA9; key Back", "", "", ""},
+      {"the cut keeps whole characters",
+       {},
        "save; erase; type A" + Cyrillic32() + "; click b0",
-       "", kStatusSaved, nullptr},
-      {"dots and spaces only: no name", {}, "save; erase; type . . ..; click b0", "",
-       kStatusNameItFirst, nullptr},
-      {"an empty new folder", {}, "save; click folder; erase; click b0", "",
-       kStatusFolderNeedsName, nullptr},
-      {"a taken name asks first", {"Growl"}, "save; erase; type Growl; click b0", "",
-       kStatusNameTaken, nullptr},
-      {"asked, SAVE replaces", {"Growl"}, "save; erase; type Growl; click b0; click b0",
-       "Growl.ostrel", kStatusSaved, nullptr},
-      {"asked, Enter in the description replaces", {"Growl"},
-       "save; erase; type Growl; click b0; click desc; key Enter", "Growl.ostrel", kStatusSaved,
+       "",
+       kStatusSaved,
        nullptr},
-      {"typing in between asks again", {"Growl"},
-       "save; erase; type Growl; click b0; type x; key Back; click b0", "", kStatusNameTaken,
+      {"dots and spaces only: no name",
+       {},
+       "save; erase; type . . ..; click b0",
+       "",
+       kStatusNameItFirst,
        nullptr},
-      {"another folder's taken name asks again", {"Growl", "Bass/Growl"},
-       "save; erase; type Growl; click b0; click folder; click b0", "", kStatusNameTaken,
+      {"an empty new folder",
+       {},
+       "save; click folder; erase; click b0",
+       "",
+       kStatusFolderNeedsName,
        nullptr},
-      {"a new folder is made and saved into", {"Bass/x"},
+      {"a taken name asks first",
+       {"Growl"},
+       "save; erase; type Growl; click b0",
+       "",
+       kStatusNameTaken,
+       nullptr},
+      {"asked, SAVE replaces",
+       {"Growl"},
+       "save; erase; type Growl; click b0; click b0",
+       "Growl.ostrel",
+       kStatusSaved,
+       nullptr},
+      {"asked, Enter in the description replaces",
+       {"Growl"},
+       "save; erase; type Growl; click b0; click desc; key Enter",
+       "Growl.ostrel",
+       kStatusSaved,
+       nullptr},
+      {"typing in between asks again",
+       {"Growl"},
+       "save; erase; type Growl; click b0; type x; key Back; click b0",
+       "",
+       kStatusNameTaken,
+       nullptr},
+      {"another folder's taken name asks again",
+       {"Growl", "Bass/Growl"},
+       "save; erase; type Growl; click b0; click folder; click b0",
+       "",
+       kStatusNameTaken,
+       nullptr},
+      {"a new folder is made and saved into",
+       {"Bass/x"},
        "save; click folder; click folder; type Pads; click name; erase; type Warm; click b0",
-       "Pads/Warm.ostrel", kStatusSaved, nullptr},
+       "Pads/Warm.ostrel",
+       kStatusSaved,
+       nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -272,8 +365,8 @@ TEST(BrowserSave, WithoutADocumentsFolderNothingIsWritten) {
 TEST(BrowserSave, HostileNames) {
   std::string euros;
   for (int i = 0; i < 22; ++i) euros += "\xE2\x82\xAC";
-  const std::vector<std::string> hostile = {"../../x", "..", ".x", "con", std::string(200, 'n'),
-                                            euros, "a/b", "\xFF\xFEz"};
+  const std::vector<std::string> hostile = {
+      "../../x", "..", ".x", "con", std::string(200, 'n'), euros, "a/b", "\xFF\xFEz"};
   for (bool asFolder : {false, true}) {
     for (const std::string& h : hostile) {
       SCOPED_TRACE((asFolder ? "folder " : "name ") + h);

@@ -4,12 +4,16 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "browser/preset_controls.h"
 #include "core/control_tags.h"
 #include "presets/factory_presets.h"
 #include "tests/browser/browser_rig.h"
+#include "tests/editor/editor_harness.h"
+#include "tests/support/scratch_profile.h"
 
 namespace ostrel::test {
 namespace {
@@ -124,6 +128,132 @@ TEST(PresetBar, AFailedLoadRestoresTheBarAndTheMarks) {
   EXPECT_STREQ(b.statusText, kStatusCouldNotLoad);
   EXPECT_EQ(b.statusFrames, kFailureStatusFrames);
   EXPECT_EQ(rig.Plug().PresetName, OstrelPresetBar::FactoryPresetTitle(3));
+}
+
+// Bytes that are no preset: the plug-in answers their load with a failure.
+void Damage(BrowserRig& rig, const std::string& name) {
+  std::ofstream(rig.UserFolder() + "/" + name + ".ostrel", std::ios::binary | std::ios::trunc)
+      << "no preset here";
+}
+
+// "[" and "]" with the user presets A, B and C, some of them damaged: every step lands on the
+// next preset in its direction that loads, and the plug-in plays what the bar shows.
+TEST(PresetBar, SteppingPassesOverPresetsThatDoNotLoad) {
+  const std::string first = OstrelPresetBar::FactoryPresetTitle(0);
+  const struct Case {
+    std::vector<std::string> damaged;
+    std::string start;
+    const char* key;
+    std::vector<std::string> expected;  // after each press
+  } cases[] = {
+      {{"B"}, first, "[", {"user 2 C", "user 0 A", "factory 256"}},
+      {{"B"}, kLastFactory, "]", {"user 0 A", "user 2 C", "factory 0"}},
+      {{"A"}, kLastFactory, "]", {"user 1 B", "user 2 C", "factory 0"}},
+      {{"A"}, first, "[", {"user 2 C", "user 1 B", "factory 256"}},
+      {{"C"}, first, "[", {"user 1 B", "user 0 A", "factory 256"}},
+      {{"C"}, kLastFactory, "]", {"user 0 A", "user 1 B", "factory 0"}},
+      {{"A", "B", "C"}, first, "[", {"factory 256"}},
+      {{"A", "B", "C"}, kLastFactory, "]", {"factory 0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " from " + c.start + " with " + c.damaged.front() +
+                 " damaged (of " + std::to_string(c.damaged.size()) + ")");
+    BrowserRig rig({"A", "B", "C"});
+    for (const std::string& name : c.damaged) Damage(rig, name);
+    SendName(rig.Bar(), c.start);
+    for (const std::string& expected : c.expected) {
+      rig.Run(std::string("type ") + c.key);
+      EXPECT_EQ(Describe(rig.Bar().Current()), expected);
+      const PresetBarState& s = rig.Bar().Current();
+      EXPECT_EQ(rig.Plug().PresetName,
+                s.user ? s.name : OstrelPresetBar::FactoryPresetTitle(s.factoryIndex));
+    }
+  }
+}
+
+// The browser's Down and Up walk the list the same way, up to its ends; when nothing further
+// loads the selection stays on the preset that plays, and the browser says why.
+TEST(PresetBar, TheBrowsersWalkPassesOverPresetsThatDoNotLoad) {
+  const struct Case {
+    std::vector<std::string> damaged;
+    const char* start;  // the row clicked first
+    const char* key;
+    const char* expected;
+    int row;
+    bool couldNotLoad;
+  } cases[] = {
+      {{"B"}, "row0", "Down", "user 2 C", 2, true},
+      {{"B"}, "row2", "Up", "user 0 A", 0, true},
+      {{"B", "C"}, "row0", "Down", "user 0 A", 0, true},
+      {{"A", "B"}, "row2", "Up", "user 2 C", 2, true},
+      {{"C"}, "row0", "Down", "user 1 B", 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " from " + c.start + " with " + c.damaged.front() +
+                 " damaged (of " + std::to_string(c.damaged.size()) + ")");
+    BrowserRig rig({"A", "B", "C"});
+    rig.Run(std::string("browse; click entry1; click ") + c.start);
+    for (const std::string& name : c.damaged) Damage(rig, name);
+    OstrelBrowser& b = rig.Browser();
+    b.statusText = "";
+    rig.Run(std::string("key ") + c.key);
+    EXPECT_EQ(Describe(rig.Bar().Current()), c.expected);
+    EXPECT_EQ(b.selectedRow, c.row);
+    EXPECT_EQ(std::string(b.statusText) == kStatusCouldNotLoad, c.couldNotLoad);
+    // Enter loads the selected row and closes: the preset that plays.
+    rig.Run("key Enter");
+    EXPECT_EQ(Describe(rig.Bar().Current()), c.expected);
+    EXPECT_FALSE(b.open);
+  }
+}
+
+// A plug-in that loads nothing: it answers every load with a failure and counts them.
+class RefusingPlugIn : public RecordingDelegate {
+ public:
+  RefusingPlugIn() {
+    MakeGraphicsHook = [this] {
+      return iplug::igraphics::CreateWindowGraphics(*this, 1488, 680, 60, 1.f);
+    };
+    LayoutHook = [](iplug::igraphics::IGraphics* g) {
+      const PresetControlsAttach steps = PresetControlSteps();
+      steps.presetField(*g);
+      steps.browser(*g);
+    };
+  }
+  bool HandleEditorMessage(int msgTag, int ctrlTag, int, const void*) override {
+    if (msgTag != MsgLoadPreset) return false;
+    ++loads;
+    const int32_t failed = 0;
+    SendControlMessage(ctrlTag, MsgPresetResult, 4, &failed);
+    return true;
+  }
+  int loads = 0;
+};
+
+// When nothing loads, a step tries each preset once and the bar stays where it was; the
+// browser's walk stops at the list's end.
+TEST(PresetBar, WhenNothingLoadsAStepEndsAfterOneRound) {
+  ScratchProfile profile;
+  EnsurePresetFolders();
+  RefusingPlugIn plugin;
+  EditorHarness h(plugin);
+  auto& bar = dynamic_cast<OstrelPresetBar&>(*h.ByTag(TagPresetField));
+  SendName(bar, OstrelPresetBar::FactoryPresetTitle(3));
+  for (const int delta : {-1, +1}) {
+    plugin.loads = 0;
+    bar.StepPreset(delta);
+    EXPECT_EQ(plugin.loads, kFactoryPresetCount);
+    EXPECT_EQ(Describe(bar.Current()), "factory 3");
+  }
+  OstrelBrowser& b = *bar.Browser();
+  bar.OpenBrowser();
+  const int row = b.selectedRow;
+  plugin.loads = 0;
+  h.Key(700.f, 300.f, iplug::IKeyPress(iplug::kVK_DOWN, ""));
+  EXPECT_EQ(plugin.loads, static_cast<int>(b.rows.size()) - 1 - row);
+  EXPECT_EQ(b.selectedRow, row);
+  EXPECT_STREQ(b.statusText, kStatusCouldNotLoad);
+  EXPECT_EQ(Describe(bar.Current()), "factory 3");
 }
 
 TEST(PresetBar, ASaveIntoAFolderPointsAtThatPresetNotTheTopLevelNamesake) {

@@ -10,6 +10,8 @@
 #include "core/audio_driver.h"
 #include "core/ostrel.h"
 #include "core/params.h"
+#include "platform/plug/controller_midi.h"
+#include "platform/plug/editor_delegate.h"
 #include "tools/host/host_objects.h"
 
 namespace {
@@ -35,6 +37,23 @@ namespace {
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
+// What the on-screen keyboard sends when the mouse slides onto `note` (-1: off the keys): the new
+// key starts, then the one it left (when any) stops. UI side, through the plug-in's queue to the
+// next block.
+void SlideKeyboardTo(iplug::IEditorDelegate& editor, int note, int left, int velocity) {
+  if (note >= 0) {
+    ASSERT_TRUE(editor.SendMidiFromEditor(
+        {0, 0x90, static_cast<uint8_t>(note), static_cast<uint8_t>(velocity)}));
+  }
+  if (left >= 0) {
+    ASSERT_TRUE(editor.SendMidiFromEditor({0, 0x80, static_cast<uint8_t>(left), 0}));
+  }
+}
+
+bool KeyHeld(const ostrel::MeterSnapshot& snap, int note) {
+  return ((snap.heldKeys[note / 32] >> (note % 32)) & 1u) != 0;
+}
+
 // The host's path into the audio thread: process() with automation of every parameter and the
 // host-side controllers, note events and the editor's MIDI, on 64-bit and 32-bit buffers.
 TEST(AudioPath, ProcessWithAutomationAndNotesAllocatesNothing) {
@@ -48,6 +67,7 @@ TEST(AudioPath, ProcessWithAutomationAndNotesAllocatesNothing) {
   IComponent* component = plug;
   IAudioProcessor* processor = plug;
   IEditController* controller = plug;
+  iplug::IEditorDelegate& editor = *plug;
   ASSERT_EQ(component->initialize(nullptr), kResultOk);
   constexpr int kBlock = 256;
   std::vector<ParamID> ids;
@@ -83,10 +103,15 @@ TEST(AudioPath, ProcessWithAutomationAndNotesAllocatesNothing) {
     data.inputParameterChanges = &changes;
     data.inputEvents = &events;
 
+    // The editor's keys lie above the host's notes (48..71), so each can be told apart.
+    int editorKey = -1;
     for (int block = 0; block < 60; ++block) {
       // Filled before the block: the host's own objects allocate here, never inside process().
       changes.Clear();
       events.Clear();
+      const int key = 76 + (block * 5) % 12;
+      SlideKeyboardTo(editor, key, editorKey, 40 + block % 88);
+      editorKey = key;
       for (size_t k = 0; k < ids.size(); ++k) {
         if ((k + static_cast<size_t>(block)) % 3 != 0 || ids[k] == ostrel::kPowerOff) continue;
         const double value =
@@ -106,7 +131,29 @@ TEST(AudioPath, ProcessWithAutomationAndNotesAllocatesNothing) {
       counting = false;
       ASSERT_EQ(result, kResultOk);
     }
+    // The editor's notes reach the engine: with automation and host notes gone, the bypass off
+    // and the damper pedal up, the key the editor slides onto is held after the block and the one
+    // it left is not.
+    changes.Clear();
+    events.Clear();
+    changes.Add(iplug::kBypassParamId, 0, 0.0);
+    for (int channel = 0; channel < 16; ++channel)
+      changes.Add(iplug::ControllerParamId(channel, 64), 0, 0.0);
+    for (const int key : {86, 88}) {
+      const int left = editorKey;
+      SlideKeyboardTo(editor, key, left, 100);
+      editorKey = key;
+      counting = true;
+      ASSERT_EQ(processor->process(data), kResultOk);
+      counting = false;
+      changes.Clear();
+      ostrel::MeterSnapshot held;
+      ASSERT_TRUE(ostrel::CopyMeterSnapshot(*plug, held));
+      EXPECT_TRUE(KeyHeld(held, key)) << "the editor's note on was heard";
+      EXPECT_FALSE(KeyHeld(held, left)) << "the editor's note off was heard";
+    }
     EXPECT_EQ(allocations.load(), 0) << (size == kSample64 ? "64-bit" : "32-bit");
+    SlideKeyboardTo(editor, -1, editorKey, 0);
     processor->setProcessing(0);
     component->setActive(0);
   }

@@ -80,9 +80,9 @@ TEST(PatchToParams, SetsTheSoundAndLeavesPowerAndUnitSettings) {
   PatchDefaults(patch);
   patch.cutoff = 0.9;
   patch.volume = 0.2;
-  patch.vco2Wave = 4;
+  patch.vco2Wave = kNarrowPulse;
   patch.bendRange = 7.5;
-  patch.cutoffLaw = 1;
+  patch.cutoffLaw = kExponentialCutoff;
   patch.powerOff = false;
   patch.unit = 3;
   patch.warmUp = 0.0;

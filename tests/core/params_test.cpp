@@ -116,6 +116,56 @@ TEST(Params, ParamsToPatchTruncatesAndThresholds) {
   EXPECT_FALSE(patch.powerOff);
 }
 
+// Each value the engine names is the one the host shows with that label: presets and states keep
+// the numbers, so the labels and the engine's meaning must never drift apart.
+TEST(Params, EnumerationLabelsMatchTheEngineValues) {
+  const auto params = Declared();
+  struct Case {
+    int index;
+    int32_t value;
+    const char* label;
+  };
+  const Case cases[] = {
+      {kLfoShape, kLfoTriangle, "Triangle"},
+      {kLfoShape, kLfoSquareUp, "Square (up)"},
+      {kLfoShape, kLfoNoise, "Noise"},
+      {kLfoShape, kLfoSampleHold, "Sample & hold"},
+      {kVoices, kOneVoice, "1-voice"},
+      {kVoices, kTwoVoice, "2-voice"},
+      {kOutput, kOutputMuted, "Muted (phones)"},
+      {kOutput, kOutputOn, "On"},
+      {kVco1Range, k32ft, "32'"},
+      {kVco1Range, k16ft, "16'"},
+      {kVco1Range, k8ft, "8'"},
+      {kVco2Range, k4ft, "4'"},
+      {kVco2Range, k2ft, "2'"},
+      {kVco1Wave, kTriangle, "Triangle"},
+      {kVco1Wave, kSaw, "Saw"},
+      {kVco2Wave, kSquare, "Square"},
+      {kVco2Wave, kPulse, "Pulse"},
+      {kVco2Wave, kNarrowPulse, "Narrow pulse"},
+      {kVcfEnvMode, kOneShot, "One-shot"},
+      {kVcaEnvMode, kPeriodic, "Periodic"},
+      {kFilterMode, kLowPass, "Low-pass"},
+      {kFilterMode, kBandPass, "Band-pass"},
+      {kPolyMode, kPanel, "Panel"},
+      {kPolyMode, kPoly, "Poly"},
+      {kTrigger, kEveryKey, "Every key"},
+      {kTrigger, kLegato, "Legato"},
+      {kKeyPriority, kLastKey, "Last"},
+      {kKeyPriority, kLowestKey, "Lowest"},
+      {kCutoffLaw, kLinearCutoff, "Linear (original)"},
+      {kCutoffLaw, kExponentialCutoff, "Exponential"},
+      {kDriftRange, kCalibrated, "Calibrated"},
+      {kDriftRange, kWideDrift, "Wide"},
+  };
+  for (const Case& tc : cases) {
+    std::string text;
+    params[tc.index].FormatParamValue(tc.value, text);
+    EXPECT_EQ(text, tc.label) << params[tc.index].Name() << " " << tc.value;
+  }
+}
+
 // Every field of the Patch is reached by exactly one parameter: a changed parameter shows up
 // in its own field and nowhere else.
 TEST(Params, EachParameterFillsItsOwnField) {

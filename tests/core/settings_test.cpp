@@ -495,8 +495,8 @@ TEST(Files, OpenByUtf8PathAndStat) {
   ASSERT_NE(file, nullptr);
 #ifdef _WIN32
   DWORD handleFlags = 0;
-  ASSERT_TRUE(GetHandleInformation(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))),
-                                   &handleFlags));
+  ASSERT_TRUE(
+      GetHandleInformation(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))), &handleFlags));
   EXPECT_EQ(handleFlags & HANDLE_FLAG_INHERIT, 0u) << "a host's child would inherit it";
 #else
   EXPECT_TRUE(fcntl(fileno(file), F_GETFD) & FD_CLOEXEC) << "a host's child would inherit it";

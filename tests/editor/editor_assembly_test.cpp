@@ -16,7 +16,7 @@
 
 #include "core/audio_driver.h"
 #include "core/control_tags.h"
-#include "core/idle_tick.h"
+#include "core/editor_requests.h"
 #include "core/ostrel.h"
 #include "core/params.h"
 #include "core/settings.h"
@@ -278,8 +278,8 @@ TEST_F(Assembled, RearPanelToggleSkipsAMissingOrForeignTag) {
     IControl* plain = nullptr;
     EditorHarness h([&](IGraphics& g) {
       if (foreign)
-        plain = g.AttachTaggedControl(std::make_unique<IControl>(IRECT(0, 0, 10, 10)),
-                                      TagRearPanel);
+        plain =
+            g.AttachTaggedControl(std::make_unique<IControl>(IRECT(0, 0, 10, 10)), TagRearPanel);
     });
     ToggleRearPanel(h.G());
     if (plain != nullptr) {
@@ -447,8 +447,12 @@ TEST_F(Assembled, KnobDragsAndResets) {
   } cases[] = {
       {"plain drag up", kLeft, -50.f, false, 0.25, false},
       {"Shift drag", {true, false, true, false, false}, -60.f, true, 0.05, false},
-      {"right press resets, drag goes on", {false, true, false, false, false}, -20.f, false,
-       0.1, true},
+      {"right press resets, drag goes on",
+       {false, true, false, false, false},
+       -20.f,
+       false,
+       0.1,
+       true},
       {"Alt press resets", {true, false, false, false, true}, 0.f, false, 0.0, true},
   };
   for (const auto& c : cases) {
@@ -499,7 +503,8 @@ TEST_F(Assembled, PolyVoicesStoresWholeSteps) {
     EXPECT_EQ(v, std::round(v)) << i;
   }
   a.Release(x, y - 21.f);
-  EXPECT_GT(a.plug->GetParam(kPolyVoices)->Value(), a.plug->GetParam(kPolyVoices)->ParamDefaultValue());
+  EXPECT_GT(a.plug->GetParam(kPolyVoices)->Value(),
+            a.plug->GetParam(kPolyVoices)->ParamDefaultValue());
 }
 
 TEST_F(Assembled, HostChangesRepaintTheOpenRearPanelOnly) {

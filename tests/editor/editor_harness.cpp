@@ -22,8 +22,8 @@ RecordingDelegate::RecordingDelegate(int paramCount) {
     // to, not built by "P" + string, which GCC 12 at -O3 misreads as an overlapping copy.
     std::string name = "P";
     name += std::to_string(i);
-    p->InitParamFull(name.c_str(), static_cast<double>(i % 10), 0.0, 10.0,
-                     0.01, "", iplug::ParamKind::Double, false);
+    p->InitParamFull(name.c_str(), static_cast<double>(i % 10), 0.0, 10.0, 0.01, "",
+                     iplug::ParamKind::Double, false);
     params_.push_back(std::move(p));
   }
   depth_.assign(static_cast<size_t>(paramCount), 0);

@@ -29,7 +29,7 @@
 #include "tests/support/built_bundle.h"
 #include "tests/support/host_take.h"
 #include "tests/support/signal_measures.h"
-#include "tests/support/xvfb_server.h"
+#include "tests/support/xvfb_profile.h"
 #include "tools/editor-host/editor_host.h"
 
 // X's headers last: their macros (Bool, None, Status) would break the headers above.
@@ -45,35 +45,8 @@ using ostrel::host::EditorSession;
 using ostrel::host::HostInstance;
 using ostrel::host::HostModule;
 
-// The scratch profile, removed at exit (after the server, which was made after it).
-struct ScratchHome {
-  std::string folder;
-  ~ScratchHome() {
-    std::error_code ignored;
-    if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
-  }
-};
-
-// One server for the whole program, stopped at exit; settings go to a scratch profile.
 bool XvfbUp() {
-  static ScratchHome home;
-  static XvfbServer server;
-  static const bool up = [] {
-    char tmpl[] = "/tmp/ostrel-xvfb-home-XXXXXX";
-    if (mkdtemp(tmpl) != nullptr) {
-      home.folder = tmpl;
-      setenv("HOME", tmpl, 1);
-      setenv("USERPROFILE", tmpl, 1);
-      // The bundle's editor shows its panel, not the welcome card.
-      const std::filesystem::path docs =
-          std::filesystem::path(tmpl) / "Documents" / "Quillworks Ostrel";
-      std::error_code ignored;
-      std::filesystem::create_directories(docs, ignored);
-      std::ofstream(docs / ".onboarded") << "1";
-    }
-    return server.Start();
-  }();
-  return up;
+  return XvfbWithScratchProfileUp();
 }
 
 // Moves the real pointer to (x, y) pixels of `window` and lets the loop run.
@@ -127,8 +100,6 @@ class EditorInXvfb : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(instance_->Prepare(48000.0, 512, false));
     session_ = EditorSession::Open(*instance_, error);
-    if (!session_ && error == "the plug-in offers no editor view")
-      GTEST_SKIP() << "the built plug-in does not offer its editor yet";
     ASSERT_TRUE(session_) << error;
     test_ = XOpenDisplay(nullptr);
     ASSERT_NE(test_, nullptr);
@@ -357,9 +328,8 @@ bool ControlCentre(int param, int& x, int& y) {
 }
 
 TEST_F(EditorInXvfb, DraggingCutoffUpFortyPixelsIsOneGestureRisingFromItsDefault) {
-  constexpr int kCutoff = 25;
   int x = 0, y = 0;
-  if (!ControlCentre(kCutoff, x, y)) GTEST_SKIP() << "the layout has no Cutoff knob yet";
+  ASSERT_TRUE(ControlCentre(kCutoff, x, y)) << "the layout has no Cutoff knob";
   session_->Loop().RunFor(0.2);
   instance_->Handler().calls.clear();
   PointerTo(x, y);
@@ -425,7 +395,8 @@ TEST_F(EditorInXvfb, APressedKeySoundsAndIsReleasedWhenTheHostUnmapsTheEditor) {
 std::vector<double> SoundValues(HostInstance& instance) {
   std::vector<double> values;
   for (int i = 0; i < ostrel::SoundParamCount; ++i)
-    values.push_back(instance.Controller()->getParamNormalized(static_cast<Steinberg::Vst::ParamID>(i)));
+    values.push_back(
+        instance.Controller()->getParamNormalized(static_cast<Steinberg::Vst::ParamID>(i)));
   return values;
 }
 
@@ -459,8 +430,8 @@ TEST_F(EditorInXvfb, ASavedPresetIsFoundAndLoadedAfterTheEditorReopens) {
   click(1107, 616);  // SAVE
   const char* profile = std::getenv("USERPROFILE");
   ASSERT_NE(profile, nullptr);
-  EXPECT_TRUE(std::filesystem::exists(std::string(profile) +
-                                      "/Documents/Quillworks Ostrel/Presets/User/xvfbsound.ostrel"));
+  EXPECT_TRUE(std::filesystem::exists(
+      std::string(profile) + "/Documents/Quillworks Ostrel/Presets/User/xvfbsound.ostrel"));
   key(XK_Escape);  // the browser stays open in browse mode after a save
   click(481, 30);  // INIT
   const std::vector<double> init = SoundValues(*instance_);
@@ -598,8 +569,8 @@ TEST(ViewInXvfb, NoExceptionFromTheEditorReachesTheHost) {
   // An attach whose first frame throws closes what it opened; the next attach works.
   void* parent = reinterpret_cast<void*>(session->Window().Id());
   delegate.armed = true;
-  EXPECT_NO_THROW(answer = session->View()->attached(
-                      parent, Steinberg::kPlatformTypeX11EmbedWindowID));
+  EXPECT_NO_THROW(answer =
+                      session->View()->attached(parent, Steinberg::kPlatformTypeX11EmbedWindowID));
   EXPECT_EQ(answer, Steinberg::kResultFalse);
   delegate.armed = false;
   EXPECT_EQ(session->View()->attached(parent, Steinberg::kPlatformTypeX11EmbedWindowID),

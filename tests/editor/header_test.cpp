@@ -528,8 +528,7 @@ TEST_F(Header, EachCommandOpensItsTargetFiveTicksLater) {
     EXPECT_EQ(opener.opened, std::vector<std::string>{c.opened});
     // What the desktop opener would be handed passes its own checks.
     const std::string text = c.opened.substr(c.opened.find(' ') + 1);
-    EXPECT_TRUE(c.item == 4 ? iplug::IsOpenableFolder(text)
-                            : iplug::IsOpenableWebLink(text));
+    EXPECT_TRUE(c.item == 4 ? iplug::IsOpenableFolder(text) : iplug::IsOpenableWebLink(text));
   }
   EXPECT_TRUE(fs::is_directory(DocumentsFolder() / "Presets" / "User"));
 }

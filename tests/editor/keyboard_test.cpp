@@ -61,13 +61,19 @@ TEST(Keyboard, PressesSendTheNoteWithAVelocityFromTheHeight) {
     float x, y;
     std::vector<std::string> midi;
   } cases[] = {
-      {"top edge of a black key", kKeyboardArea.L + 12.f * ww - 0.12f * ww, kKeyboardArea.T,
+      {"top edge of a black key",
+       kKeyboardArea.L + 12.f * ww - 0.12f * ww,
+       kKeyboardArea.T,
        {"midi 90 3d 28", "midi 80 3d 00"}},
       {"halfway down", cx, kKeyboardArea.T + 0.5f * h, {"midi 90 3c 53", "midi 80 3c 00"}},
-      {"just above the bottom edge", cx, kKeyboardArea.B - 0.01f,
+      {"just above the bottom edge",
+       cx,
+       kKeyboardArea.B - 0.01f,
        {"midi 90 3c 7e", "midi 80 3c 00"}},
       {"the bottom edge is outside", cx, kKeyboardArea.B, {}},
-      {"black key over the white ones", kKeyboardArea.L + 12.f * ww, kKeyboardArea.T + 20.f,
+      {"black key over the white ones",
+       kKeyboardArea.L + 12.f * ww,
+       kKeyboardArea.T + 20.f,
        {"midi 90 3d 31", "midi 80 3d 00"}},  // 40 + 87 x 20 / 182
       {"outside every key", 40.f, 560.f, {}},
   };
@@ -90,9 +96,9 @@ TEST(Keyboard, BlackKeyWinsWhereItOverlapsAndSitsOffTheBoundary) {
   EXPECT_NEAR(ds.MW(), boundaryCD + ww + 0.12f * ww, 1e-3);
   EXPECT_NEAR(cs.W(), 0.58f * ww, 1e-3);
   EXPECT_NEAR(cs.H(), 0.62f * kKeyboardArea.H(), 1e-3);
-  EXPECT_EQ(e.keys->KeyAtPoint(cs.R - 0.5f, cs.T + 5), 61);      // over D's left part
-  EXPECT_EQ(e.keys->KeyAtPoint(cs.R - 0.5f, cs.B + 1), 62);      // below the black key: D
-  EXPECT_EQ(e.keys->KeyAtPoint(cs.L + 0.5f, cs.B - 0.5f), 61);   // over C's right part
+  EXPECT_EQ(e.keys->KeyAtPoint(cs.R - 0.5f, cs.T + 5), 61);     // over D's left part
+  EXPECT_EQ(e.keys->KeyAtPoint(cs.R - 0.5f, cs.B + 1), 62);     // below the black key: D
+  EXPECT_EQ(e.keys->KeyAtPoint(cs.L + 0.5f, cs.B - 0.5f), 61);  // over C's right part
 }
 
 TEST(Keyboard, SlidingStartsTheNewNoteBeforeEndingTheOld) {
@@ -107,8 +113,8 @@ TEST(Keyboard, SlidingStartsTheNewNoteBeforeEndingTheOld) {
   g.OnMouseMove(800.f, 300.f, EditorHarness::Left());            // off the keys: 62 sounds on
   EXPECT_EQ(e.keys->PressedNote(), 62);
   e.h.Release(800.f, 300.f);  // released outside the keyboard: still the note off
-  EXPECT_EQ(e.Midi(), (std::vector<std::string>{"midi 90 3c 7a", "midi 90 3e 7a",
-                                                "midi 80 3c 00", "midi 80 3e 00"}));
+  EXPECT_EQ(e.Midi(), (std::vector<std::string>{"midi 90 3c 7a", "midi 90 3e 7a", "midi 80 3c 00",
+                                                "midi 80 3e 00"}));
   EXPECT_EQ(e.keys->PressedNote(), -1);
 }
 

@@ -128,7 +128,8 @@ TEST(LayoutRender, TestLayoutLooksTheSameAt75And100And200Percent) {
                              std::to_string(static_cast<int>(scale * 100)) + ".png";
     ASSERT_TRUE(t.h->WritePng(path));
     cairo_surface_t* s = g.TargetSurface();
-    // Background (the header strip), knob face and the two menu panels sit at the same editor units at every scale.
+    // Background (the header strip), knob face and the two menu panels sit at the same editor units
+    // at every scale.
     EXPECT_EQ(PixelAt(s, 40, 30, scale), Argb(UiColors.background)) << scale;
     EXPECT_EQ(PixelAt(s, 160, 222, scale), Argb(kKnobColor)) << scale;
     for (int level = 0; level < 2; ++level) {

@@ -13,8 +13,8 @@
 #include "core/control_tags.h"
 #include "core/params.h"
 #include "core/settings.h"
-#include "editor/panel_artwork.h"
 #include "editor/panel_sections.h"
+#include "editor/passive_controls.h"
 #include "tests/editor/panel_editor.h"
 #include "tools/host/host_objects.h"
 

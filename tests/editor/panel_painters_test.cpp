@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/settings.h"
-#include "editor/knob_rendering.h"
+#include "editor/knob_painters.h"
 #include "platform/graphics/recording_backend.h"
 
 namespace ostrel {
@@ -370,8 +370,8 @@ TEST(KnobRendering, SharedCapTextureLandsOnEachKnobsCentre) {
     Recorded r = MakeRecorded(2.f);
     const float radius = 15.5f;
     KnobLayers layers;
-    DrawLayeredKnob(layers, r.G(), nullptr, IRECT(c.cx - 20, c.cy - 20, c.cx + 20, c.cy + 25),
-                    c.cx, c.cy, radius, 0, c.large, false);
+    DrawLayeredKnob(layers, r.G(), nullptr, IRECT(c.cx - 20, c.cy - 20, c.cx + 20, c.cy + 25), c.cx,
+                    c.cy, radius, 0, c.large, false);
     r.G().BeginOffscreenLayer(nullptr, layers.cap->Bounds(), false);
     DrawKnobCapTexture(r.G(), c.cx, c.cy, radius, c.large);
     const iplug::igraphics::ILayerPtr direct = r.G().EndOffscreenLayer();

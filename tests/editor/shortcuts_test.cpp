@@ -1,5 +1,7 @@
 // The keyboard shortcuts on the real instrument: one table of key records and what they did,
 // power outside the undo history, and the open browser taking every key wherever the pointer is.
+#include "editor/shortcuts.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,7 +12,6 @@
 #include "core/control_tags.h"
 #include "core/ostrel.h"
 #include "core/params.h"
-#include "editor/shortcuts.h"
 #include "editor/welcome_card.h"
 #include "tests/editor/panel_editor.h"
 #include "tests/editor/test_controls.h"
@@ -59,7 +60,7 @@ TEST(Shortcuts, KeyTable) {
     const char* what;
     IKeyPress key;
     bool up;
-    bool used;         // through the editor and its preset bar
+    bool used;  // through the editor and its preset bar
     const char* outcome;
     bool usedWithBar;  // straight to the handler with a preset bar
     std::vector<int> steps;

@@ -1,5 +1,7 @@
 // The welcome card on the real instrument: the onboarding marker's life, profiles where it cannot
 // be written, and the header and card drawn in every look.
+#include "editor/welcome_card.h"
+
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -10,7 +12,7 @@
 #include <vector>
 
 #include "core/control_tags.h"
-#include "core/idle_tick.h"
+#include "core/editor_requests.h"
 #include "core/ostrel.h"
 #include "core/params.h"
 #include "core/settings.h"
@@ -18,7 +20,6 @@
 #include "editor/header_actions.h"
 #include "editor/palette.h"
 #include "editor/settings_menu.h"
-#include "editor/welcome_card.h"
 #include "tests/editor/header_fixture.h"
 #include "tests/editor/panel_editor.h"
 #include "tests/graphics/pixel_probe.h"
@@ -32,12 +33,13 @@ using iplug::igraphics::IColor;
 using iplug::igraphics::IGraphics;
 
 // The card over the 1488 x 680 editor is (354, 124, 1134, 556).
-constexpr float kBoxX = 400, kBoxY = 500;      // "Show at start"
+constexpr float kBoxX = 400, kBoxY = 500;       // "Show at start"
 constexpr float kStartX = 1000, kStartY = 503;  // "START PLAYING"
 
 struct Card {
   ScratchProfile profile;
-  std::unique_ptr<PanelEditor> e = std::make_unique<PanelEditor>(PanelLook{1.f, false, false, true});
+  std::unique_ptr<PanelEditor> e =
+      std::make_unique<PanelEditor>(PanelLook{1.f, false, false, true});
   Qo88Welcome* Get() { return dynamic_cast<Qo88Welcome*>(e->G().ControlByTag(TagWelcome)); }
   bool Visible() { return Get() != nullptr && !Get()->IsHidden(); }
   void Rebuild() {
@@ -54,9 +56,9 @@ TEST(WelcomeCard, TheMarkersLife) {
   const struct Row {
     const char* what;
     std::vector<Step> steps;
-    bool marker;        // afterwards
-    bool visible;       // afterwards, in this editor
-    bool nextBuild;     // at the next build
+    bool marker;     // afterwards
+    bool visible;    // afterwards, in this editor
+    bool nextBuild;  // at the next build
   } rows[] = {
       {"absent", {}, false, true, true},
       {"unticked", {Step::BoxClick}, true, true, false},
@@ -188,11 +190,11 @@ TEST(HeaderPictures, EveryLookWithItsMenusButtonsAndCard) {
   for (float scale : {1.f, 2.f}) {
     for (bool dark : {false, true}) {
       for (bool latin : {false, true}) {
-        for (Scene scene : {Scene::SettingsMenu, Scene::GenMenu, Scene::HoveredUndo,
-                            Scene::Welcome}) {
+        for (Scene scene :
+             {Scene::SettingsMenu, Scene::GenMenu, Scene::HoveredUndo, Scene::Welcome}) {
           const PanelLook look{scale, dark, latin, scene == Scene::Welcome};
-          const std::string name = std::string("header-") + SceneName(scene) + "-" +
-                                   PanelPngName(look).substr(6);
+          const std::string name =
+              std::string("header-") + SceneName(scene) + "-" + PanelPngName(look).substr(6);
           SCOPED_TRACE(name);
           PanelEditor e(look);
           EditorHarness& h = e.H();

@@ -6,7 +6,7 @@
 
 #include "engine/control_laws.h"
 #include "engine/denormals.h"
-#include "engine/envelope_filter.h"
+#include "engine/envelope.h"
 #include "engine/key_assign.h"
 #include "engine/synth_engine.h"
 #include "tests/engine/engine_test_support.h"
@@ -131,7 +131,7 @@ TEST(EngineSetup, DefaultPatchControlLaws) {
   EXPECT_EQ(c.polyGainTarget, 1.0);
 
   Patch poly;
-  poly.polyMode = 1;
+  poly.polyMode = kPoly;
   ApplyPatch(engine, poly);
   EXPECT_NEAR(DeriveControls(engine, 0.0).polyGainTarget, 0.5774, 5e-5);
 }
@@ -152,13 +152,13 @@ TEST(EngineSetup, ControlLawRangesAndClamps) {
        [](const ControlValues& c) { return c.resonanceK; }, 2.4},
       {"poly voices 1 acts as 2",
        [](Patch& p) {
-         p.polyMode = 1;
+         p.polyMode = kPoly;
          p.polyVoices = 1;
        },
        [](const ControlValues& c) { return double(c.voicesInUse); }, 2.0},
       {"poly voices 9 acts as 8",
        [](Patch& p) {
-         p.polyMode = 1;
+         p.polyMode = kPoly;
          p.polyVoices = 9;
        },
        [](const ControlValues& c) { return double(c.voicesInUse); }, 8.0},
@@ -168,7 +168,7 @@ TEST(EngineSetup, ControlLawRangesAndClamps) {
        [](const ControlValues& c) { return c.outputLevelTarget; }, 0.0},
       {"phones while muted",
        [](Patch& p) {
-         p.output = 0;
+         p.output = kOutputMuted;
          p.phones = 0.5;
        },
        [](const ControlValues& c) { return c.outputLevelTarget; }, std::pow(0.5, 1.7)},
@@ -182,7 +182,7 @@ TEST(EngineSetup, ControlLawRangesAndClamps) {
        [](const ControlValues& c) { return c.vco2ModSemitones; }, 24.0},
       {"wide drift",
        [](Patch& p) {
-         p.driftRange = 1;
+         p.driftRange = kWideDrift;
          p.drift = 1.0;
        },
        [](const ControlValues& c) { return c.driftDepth; }, 1.6},
@@ -238,15 +238,15 @@ TEST(EngineSetup, ModeChangeReleasesVoicesOtherFieldsDoNot) {
     bool releases;
   };
   const Case cases[] = {
-      {"poly mode", [](Patch& p) { p.polyMode = 0; }, true},
-      {"voices", [](Patch& p) { p.voices = 1; }, true},
+      {"poly mode", [](Patch& p) { p.polyMode = kPanel; }, true},
+      {"voices", [](Patch& p) { p.voices = kTwoVoice; }, true},
       {"cutoff", [](Patch& p) { p.cutoff = 0.1; }, false},
-      {"key priority", [](Patch& p) { p.keyPriority = 0; }, false},
+      {"key priority", [](Patch& p) { p.keyPriority = kLastKey; }, false},
   };
   for (const Case& tc : cases) {
     SynthEngine engine;
     Patch p;
-    p.polyMode = 1;
+    p.polyMode = kPoly;
     test::StartEngine(engine, p);
     NoteOn(engine, 60, 100);
     NoteOn(engine, 64, 100);
@@ -270,7 +270,7 @@ TEST(EngineSetup, ModeChangeReleasesVoicesOtherFieldsDoNot) {
 TEST(EngineSetup, LoweringPolyVoicesFadesUpperSlotsAtNextRender) {
   SynthEngine engine;
   Patch p;
-  p.polyMode = 1;
+  p.polyMode = kPoly;
   p.polyVoices = 4;
   p.vcaRelease = 1.0;  // 10 s: the fast fade must come from the slot release, not the patch
   test::StartEngine(engine, p);
@@ -315,7 +315,7 @@ TEST(EngineSetup, SampleCounterWrapsKeepingTheDriftSpacing) {
 TEST(EngineSetup, DriftTargetsAreDrawnForTheSlotsInUse) {
   SynthEngine engine;
   Patch p;
-  p.polyMode = 1;
+  p.polyMode = kPoly;
   p.polyVoices = 3;
   test::StartEngine(engine, p);
   test::Render(engine, 1);  // sample counter 0: every slot in use draws two targets
@@ -333,7 +333,7 @@ TEST(EngineSetup, DriftTargetsAreDrawnForTheSlotsInUse) {
 TEST(EngineSetup, VoiceAgeSaturatesAndStealingStillPicksTheOldest) {
   SynthEngine engine;
   Patch p;
-  p.polyMode = 1;
+  p.polyMode = kPoly;
   p.polyVoices = 2;
   test::StartEngine(engine, p);
   NoteOn(engine, 60, 100);

@@ -50,7 +50,7 @@ inline Patch SteadyPatch() {
   Patch p;
   p.drift = 0.0;
   p.mixVco2 = 0.0;
-  p.vco1Wave = 0;
+  p.vco1Wave = kTriangle;
   p.cutoff = 1.0;
   p.vcfEnv = 0.0;
   p.resonance = 0.0;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/envelope_filter.h"
+#include "engine/envelope.h"
 #include "engine/synth_engine.h"
 #include "tests/engine/engine_test_support.h"
 
@@ -92,7 +92,7 @@ Env EnvOf(const SynthVoice& v) {
 TEST(KeyAssign, PanelModeTable) {
   const PanelCase cases[] = {
       {"1-voice last",
-       [](Patch& p) { p.keyPriority = 0; },
+       [](Patch& p) { p.keyPriority = kLastKey; },
        {{Act::On, 60, 60, 60, Env::Attack, 1},
         {Act::On, 64, 64, 64, Env::Attack, 2},
         {Act::Off, 64, 60, 60, Env::Held, 1},
@@ -104,20 +104,20 @@ TEST(KeyAssign, PanelModeTable) {
         {Act::On, 67, 60, 60, Env::Attack, 3},
         {Act::Off, 60, 64, 64, Env::Held, 2}}},
       {"1-voice lowest legato",
-       [](Patch& p) { p.trigger = 1; },
+       [](Patch& p) { p.trigger = kLegato; },
        {{Act::On, 64, 64, 64, Env::Attack, 1},
         {Act::On, 60, 60, 60, Env::Held, 2},
         {Act::On, 67, 60, 60, Env::Held, 3}}},
       {"1-voice last legato",
        [](Patch& p) {
-         p.trigger = 1;
-         p.keyPriority = 0;
+         p.trigger = kLegato;
+         p.keyPriority = kLastKey;
        },
        {{Act::On, 60, 60, 60, Env::Attack, 1},
         {Act::On, 64, 64, 64, Env::Held, 2},
         {Act::Off, 60, 64, 64, Env::Held, 1}}},
       {"2-voice",
-       [](Patch& p) { p.voices = 1; },
+       [](Patch& p) { p.voices = kTwoVoice; },
        {{Act::On, 48, 48, 48, Env::Attack, 1},
         {Act::On, 60, 60, 48, Env::Attack, 2},
         {Act::On, 55, 60, 48, Env::Attack, 3},
@@ -131,7 +131,7 @@ TEST(KeyAssign, PanelModeTable) {
         {Act::Off, 60, 60, 60, Env::Held, 1},
         {Act::PedalUp, 0, 60, 60, Env::Released, 0}}},
       {"sustained key struck again survives pedal up",
-       [](Patch& p) { p.keyPriority = 0; },
+       [](Patch& p) { p.keyPriority = kLastKey; },
        {{Act::On, 60, 60, 60, Env::Attack, 1},
         {Act::On, 64, 64, 64, Env::Attack, 2},
         {Act::PedalDown, 0, 64, 64, Env::Held, 2},
@@ -150,7 +150,7 @@ TEST(KeyAssign, PanelModeTable) {
         {Act::AllOff, 0, 57, 57, Env::Attack, 0},
         {Act::HoldOff, 0, 57, 57, Env::Released, 0}}},
       {"all notes off",
-       [](Patch& p) { p.voices = 1; },
+       [](Patch& p) { p.voices = kTwoVoice; },
        {{Act::On, 48, 48, 48, Env::Attack, 1},
         {Act::On, 60, 60, 48, Env::Attack, 2},
         {Act::AllOff, 0, 60, 48, Env::Released, 0},
@@ -258,7 +258,7 @@ TEST(KeyAssign, PolyModeTable) {
   for (const PolyCase& tc : cases) {
     SynthEngine engine;
     Patch p;
-    p.polyMode = 1;
+    p.polyMode = kPoly;
     p.polyVoices = tc.polyVoices;
     p.vcaRelease = 0.8;  // about 2.2 s, so released slots are still releasing at the next step
     test::StartEngine(engine, p);
@@ -284,7 +284,7 @@ TEST(KeyAssign, PolyModeTable) {
 TEST(KeyAssign, StackLimitsAndInputClamps) {
   SynthEngine engine;
   Patch p;
-  p.keyPriority = 0;  // last
+  p.keyPriority = kLastKey;
   test::StartEngine(engine, p);
   for (int key = 20; key < 20 + 40; ++key) NoteOn(engine, key, 90);
   EXPECT_EQ(engine.keyCount, kMaxHeldKeys);
@@ -317,7 +317,7 @@ TEST(KeyAssign, StackLimitsAndInputClamps) {
 TEST(KeyAssign, TwoVoiceGlideMovesOnlyVcoOne) {
   SynthEngine engine;
   Patch p;
-  p.voices = 1;
+  p.voices = kTwoVoice;
   p.glide = 0.5;
   test::StartEngine(engine, p);
   NoteOn(engine, 48, 100);
@@ -339,7 +339,7 @@ TEST(KeyAssign, GlideTimeConstantFollowsTheGlideKnob) {
   for (double glide : {0.2, 0.5, 0.8}) {
     SynthEngine engine;
     Patch p;
-    p.keyPriority = 0;  // last key
+    p.keyPriority = kLastKey;
     test::StartEngine(engine, p);
     NoteOn(engine, 48, 100);  // no glide yet: the pitch jumps to 48
     test::Render(engine, 64);
@@ -358,7 +358,7 @@ TEST(KeyAssign, GlideTimeConstantFollowsTheGlideKnob) {
 TEST(KeyAssign, PolyStealWithGlideGlidesFromStolenNote) {
   SynthEngine engine;
   Patch p;
-  p.polyMode = 1;
+  p.polyMode = kPoly;
   p.polyVoices = 2;
   p.glide = 0.5;
   test::StartEngine(engine, p);

@@ -38,8 +38,8 @@ std::vector<double> EngineInputs() {
     inputs.push_back(narrow(random));  // both formulas and the seam between them at 0.55
     inputs.push_back(std::copysign(std::exp2(exponent(random)), narrow(random)));
   }
-  for (double edge : {0.0, -0.0, 0.55, -0.55, std::nextafter(0.55, 0.0), 19.0, 20.0, 160.0,
-                      1e-300, 5e-324}) {
+  for (double edge :
+       {0.0, -0.0, 0.55, -0.55, std::nextafter(0.55, 0.0), 19.0, 20.0, 160.0, 1e-300, 5e-324}) {
     inputs.push_back(edge);
   }
   return inputs;

@@ -217,8 +217,8 @@ TEST(OutputStage, DcInTheVoiceSumIsRemovedAndNotFedBack) {
 TEST(OutputStage, DcFromTheVoicesIsRemovedInTheRenderedOutput) {
   SynthEngine engine;
   Patch p;
-  p.vco1Wave = 4;  // narrow pulse through full drive: a lopsided wave with a DC part
-  p.vco2Wave = 4;
+  p.vco1Wave = kNarrowPulse;  // through full drive: a lopsided wave with a DC part
+  p.vco2Wave = kNarrowPulse;
   p.filterDrive = 1.0;
   p.cutoff = 1.0;
   p.vcaSustain = 1.0;
@@ -265,7 +265,7 @@ TEST(OutputStage, SoftClipBendsAboveSevenTenthsAndNeverPassesOne) {
 
 Patch HotPatch() {
   Patch p;
-  p.polyMode = 1;
+  p.polyMode = kPoly;
   p.polyVoices = 8;
   p.mixVco1 = p.mixVco2 = p.mixNoise = p.mixExt = 1.0;
   p.filterDrive = 1.0;
@@ -273,12 +273,12 @@ Patch HotPatch() {
   p.volume = 1.0;
   p.vcaSustain = 1.0;
   p.vco1Fm = 1.0;
-  p.filterMode = 1;
+  p.filterMode = kBandPass;
   return p;
 }
 
 TEST(OutputStage, OutputNeverAboveOneEvenFullyDriven) {
-  for (int mode : {0, 1}) {
+  for (int mode : {kLowPass, kBandPass}) {
     SynthEngine engine;
     Patch p = HotPatch();
     p.filterMode = mode;
@@ -294,7 +294,7 @@ TEST(OutputStage, OutputNeverAboveOneEvenFullyDriven) {
 TEST(OutputStage, OneChannelGetsTheMeanOfLeftAndRight) {
   SynthEngine stereo;
   Patch p;
-  p.polyMode = 1;
+  p.polyMode = kPoly;
   p.stereoSpread = 1.0;
   test::StartEngine(stereo, p);
   NoteOn(stereo, 48, 100);  // slot 0, panned left

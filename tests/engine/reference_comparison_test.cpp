@@ -105,8 +105,7 @@ test::Stereo RenderPhrase(const Case& c, uint32_t seed, RenderFunction render,
   const std::vector<Event> events = Phrase();
   size_t next = 0;
   for (int32_t pos = 0; pos < total;) {
-    while (next < events.size() &&
-           static_cast<int32_t>(events[next].at * c.sampleRate) <= pos) {
+    while (next < events.size() && static_cast<int32_t>(events[next].at * c.sampleRate) <= pos) {
       events[next++].apply(engine);
     }
     const int32_t limit =
@@ -126,7 +125,7 @@ std::vector<Case> Battery() {
     cases.push_back(Case{std::move(name), std::move(edit)});
   };
   add("Default1Voice", [](Patch&) {});
-  for (int wave = 0; wave < 5; ++wave) {
+  for (int wave = kTriangle; wave <= kNarrowPulse; ++wave) {
     add("Wave" + std::to_string(wave), [wave](Patch& p) {
       p.vco1Wave = wave;
       p.vco2Wave = (wave + 2) % 5;
@@ -134,8 +133,8 @@ std::vector<Case> Battery() {
     });
   }
   add("BandPassExponential", [](Patch& p) {
-    p.filterMode = 1;
-    p.cutoffLaw = 1;
+    p.filterMode = kBandPass;
+    p.cutoffLaw = kExponentialCutoff;
     p.vcfMod = 0.5;
     p.velocityToVcf = 0.7;
   });
@@ -147,39 +146,39 @@ std::vector<Case> Battery() {
   cases.back().chaotic = true;  // self-oscillation with drift
   add("Fm", [](Patch& p) {
     p.vco1Fm = 0.8;
-    p.vco2Wave = 0;
+    p.vco2Wave = kTriangle;
   });
   add("PulseWidthByModulator", [](Patch& p) {
-    p.vco1Wave = 3;
+    p.vco1Wave = kPulse;
     p.vco1Mod = 0.5;
-    p.lfoShape = 1;
+    p.lfoShape = kLfoSquareUp;
     p.lfoRate = 0.8;
   });
   add("SampleAndHold", [](Patch& p) {
-    p.lfoShape = 3;
+    p.lfoShape = kLfoSampleHold;
     p.lfoRate = 1.0;
     p.vcfMod = 0.6;
     p.vcaMod = 0.7;
     p.vco2Mod = 0.3;
   });
   add("NoiseModulatorAndNoise", [](Patch& p) {
-    p.lfoShape = 2;
+    p.lfoShape = kLfoNoise;
     p.mixNoise = 1.0;
     p.vcaMod = 0.4;
   });
   cases.push_back(Case{"ExternalChannel", [](Patch& p) {
                          p.mixExt = 0.9;
-                         p.polyMode = 1;
+                         p.polyMode = kPoly;
                        }});
   cases.back().chaotic = true;  // the instrument's own output fed back
   add("StereoSpreadPoly8", [](Patch& p) {
-    p.polyMode = 1;
+    p.polyMode = kPoly;
     p.polyVoices = 8;
     p.stereoSpread = 1.0;
   });
   add("WideDriftWarmUp", [](Patch& p) {
     p.drift = 1.0;
-    p.driftRange = 1;
+    p.driftRange = kWideDrift;
     p.warmUp = 1.0;
   });
   for (int unit = 1; unit <= 12; ++unit) {
@@ -189,35 +188,35 @@ std::vector<Case> Battery() {
     });
   }
   add("TwoVoiceGlideLegato", [](Patch& p) {
-    p.voices = 1;
+    p.voices = kTwoVoice;
     p.glide = 0.4;
-    p.trigger = 1;
+    p.trigger = kLegato;
   });
   add("OneVoiceLastKeyPeriodic", [](Patch& p) {
-    p.keyPriority = 0;
-    p.vcfEnvMode = 1;
-    p.vcaEnvMode = 1;
+    p.keyPriority = kLastKey;
+    p.vcfEnvMode = kPeriodic;
+    p.vcaEnvMode = kPeriodic;
     p.vcaSustain = 0.0;
   });
   add("PolyStealingWithGlide", [](Patch& p) {
-    p.polyMode = 1;
+    p.polyMode = kPoly;
     p.polyVoices = 2;
     p.glide = 0.2;
     p.velocityToVca = 0.8;
   });
   add("GateHoldPoly", [](Patch& p) {
-    p.polyMode = 1;
+    p.polyMode = kPoly;
     p.gateHold = 1;
   });
   add("PowerOffPhones", [](Patch& p) {
     p.powerOff = true;
-    p.output = 0;
+    p.output = kOutputMuted;
   });
-  cases.push_back(Case{"Poly32kMono", [](Patch& p) { p.polyMode = 1; }, 32000.0, false, 1});
-  cases.push_back(Case{"Poly44k8x", [](Patch& p) { p.polyMode = 1; }, 44100.0, true});
+  cases.push_back(Case{"Poly32kMono", [](Patch& p) { p.polyMode = kPoly; }, 32000.0, false, 1});
+  cases.push_back(Case{"Poly44k8x", [](Patch& p) { p.polyMode = kPoly; }, 44100.0, true});
   cases.push_back(Case{"Fm48k8x", [](Patch& p) { p.vco1Fm = 0.5; }, 48000.0, true});
-  cases.push_back(Case{"Poly88kHighQuality", [](Patch& p) { p.polyMode = 1; }, 88200.0, true});
-  cases.push_back(Case{"Poly96k", [](Patch& p) { p.polyMode = 1; }, 96000.0, false});
+  cases.push_back(Case{"Poly88kHighQuality", [](Patch& p) { p.polyMode = kPoly; }, 88200.0, true});
+  cases.push_back(Case{"Poly96k", [](Patch& p) { p.polyMode = kPoly; }, 96000.0, false});
   return cases;
 }
 
@@ -277,8 +276,7 @@ double Db(double ratio) {
 TEST_P(ReferenceComparison, VectorMathStaysWithinTheTolerances) {
   const Case& c = GetParam();
   for (LaneTarget target : {LaneTarget::kWidest, LaneTarget::kBaseline}) {
-    const test::Stereo expected =
-        RenderPhrase(c, SeedOf(c), &reference::RenderBlock, kLongSeconds);
+    const test::Stereo expected = RenderPhrase(c, SeedOf(c), &reference::RenderBlock, kLongSeconds);
     ScopedLanes lanes(target, LaneMath::kVector);
     SCOPED_TRACE(LaneTargetName());
     const test::Stereo actual = RenderPhrase(c, SeedOf(c), &RenderBlock, kLongSeconds);
@@ -327,7 +325,7 @@ TEST(ReferenceComparisonSilence, SilentStretchesKeepTheStateExact) {
   ScopedDenormalsOff denormals;
   ScopedLanes lanes(LaneTarget::kWidest, LaneMath::kLibrary);
   Patch patch;
-  patch.lfoShape = 2;  // the noise modulator draws every host sample, silent or not
+  patch.lfoShape = kLfoNoise;  // the noise modulator draws every host sample, silent or not
   SynthEngine a;
   test::StartEngine(a, patch, 48000.0, true);
   NoteOn(a, 60, 100);

@@ -21,10 +21,10 @@ struct Event {
 
 Patch BusyPatch() {
   Patch p;
-  p.polyMode = 1;
+  p.polyMode = kPoly;
   p.polyVoices = 3;  // four keys below force a steal
   p.glide = 0.3;
-  p.lfoShape = 3;  // sample and hold draws from the shared sequence
+  p.lfoShape = kLfoSampleHold;  // draws from the shared sequence
   p.lfoRate = 0.9;
   p.vco1Mod = 0.2;
   p.vcfMod = 0.4;
@@ -32,13 +32,13 @@ Patch BusyPatch() {
   p.mixNoise = 0.4;
   p.mixExt = 0.5;
   p.vco1Fm = 0.3;
-  p.vco2Wave = 3;
+  p.vco2Wave = kPulse;
   p.drift = 1.0;
-  p.driftRange = 1;
+  p.driftRange = kWideDrift;
   p.uncalibrated = 0.7;
   p.unit = 5;
   p.stereoSpread = 0.6;
-  p.vcfEnvMode = 1;
+  p.vcfEnvMode = kPeriodic;
   p.vcfSustain = 0.0;
   p.resonance = 0.8;
   p.warmUp = 0.0;

@@ -65,7 +65,7 @@ TEST(Sources, VcoTwoPitchFollowsRangeAndDetune) {
     Patch p = test::SteadyPatch();
     p.mixVco1 = 0.0;
     p.mixVco2 = 1.0;
-    p.vco2Wave = 0;
+    p.vco2Wave = kTriangle;
     p.vco2Range = tc.range;
     p.vco2Detune = tc.detune;
     test::StartEngine(engine, p);
@@ -93,11 +93,13 @@ TEST(Sources, UncalibratedAndColdUnitsDetuneEachOscillatorByItsOwnAmount) {
   };
   const Case cases[] = {
       {"VCO I offset", 1, 60, 1.0, 0.0, 60.0 + t.vco1Offset * 0.06},
-      {"VCO I scale", 1, 84, 1.0, 0.0, 84.0 + 24.0 * t.vco1Scale * 0.08 / 12.0 + t.vco1Offset * 0.06},
+      {"VCO I scale", 1, 84, 1.0, 0.0,
+       84.0 + 24.0 * t.vco1Scale * 0.08 / 12.0 + t.vco1Offset * 0.06},
       {"VCO I half depth", 1, 84, 0.5, 0.0,
        84.0 + 0.5 * (24.0 * t.vco1Scale * 0.08 / 12.0 + t.vco1Offset * 0.06)},
       {"VCO II offset", 2, 60, 1.0, 0.0, 60.0 + t.vco2Offset * 0.14},
-      {"VCO II scale", 2, 36, 1.0, 0.0, 36.0 - 24.0 * t.vco2Scale * 0.08 / 12.0 + t.vco2Offset * 0.14},
+      {"VCO II scale", 2, 36, 1.0, 0.0,
+       36.0 - 24.0 * t.vco2Scale * 0.08 / 12.0 + t.vco2Offset * 0.14},
       {"VCO I cold", 1, 60, 0.0, 1.0, 60.0 - 0.35 * w},
       {"VCO II cold", 2, 60, 0.0, 1.0, 60.0 + 0.2 * w},
   };
@@ -107,7 +109,7 @@ TEST(Sources, UncalibratedAndColdUnitsDetuneEachOscillatorByItsOwnAmount) {
     if (tc.vco == 2) {
       p.mixVco1 = 0.0;
       p.mixVco2 = 1.0;
-      p.vco2Wave = 0;
+      p.vco2Wave = kTriangle;
     }
     p.uncalibrated = tc.uncalibrated;
     p.warmUp = tc.warmUp;
@@ -131,8 +133,8 @@ TEST(Sources, WheelVibratoFollowsTheModulator) {
                         Case{0.0, 1.0, 0.0}, Case{1.0, 0.0, 0.0}}) {
     SynthEngine engine;
     Patch p = test::SteadyPatch();
-    p.lfoShape = 1;   // square (up): 0..1
-    p.lfoRate = 0.0;  // 0.7 Hz
+    p.lfoShape = kLfoSquareUp;  // 0..1
+    p.lfoRate = 0.0;            // 0.7 Hz
     p.wheelToVibrato = tc.amount;
     test::StartEngine(engine, p);
     SetModWheel(engine, tc.wheel);
@@ -155,11 +157,11 @@ TEST(Sources, FmFromASlowSquareMovesVcoOneBetweenTwoPitches) {
   for (const double fm : {0.3, 0.2, 0.0}) {
     SynthEngine engine;
     Patch p = test::SteadyPatch();
-    p.vco1Range = 4;  // VCO I at key + 24
-    p.vco2Range = 0;  // VCO II at key - 28: about 6.9 Hz
+    p.vco1Range = k2ft;   // VCO I at key + 24
+    p.vco2Range = k32ft;  // VCO II at key - 28: about 6.9 Hz
     p.vco2Detune = -1.0;
-    p.vco2Wave = 2;  // square, width 0.45
-    p.vco1Fm = fm;   // depth 2.5 x fm^2 octaves
+    p.vco2Wave = kSquare;  // width 0.45
+    p.vco1Fm = fm;         // depth 2.5 x fm^2 octaves
     test::StartEngine(engine, p);
     NoteOn(engine, 24, 100);
     const test::Stereo out = test::Render(engine, 96000);
@@ -200,7 +202,7 @@ TEST(Sources, PitchIsTheSameAtOtherRatesAndFactors) {
 }
 
 TEST(Sources, BlepOscillatorWavesAreBoundedZeroMeanAndClampIncrement) {
-  for (int wave = -1; wave <= 5; ++wave) {
+  for (int wave = kTriangle - 1; wave <= kNarrowPulse + 1; ++wave) {
     BlepOscillator osc;
     double sum = 0.0;
     double peak = 0.0;
@@ -217,14 +219,15 @@ TEST(Sources, BlepOscillatorWavesAreBoundedZeroMeanAndClampIncrement) {
   // Out-of-range waves sound as the nearest one.
   BlepOscillator a, b;
   for (int i = 0; i < 1000; ++i) {
-    EXPECT_EQ(TickBlepOscillator(a, 9, 0.01, 0.5, 0.3), TickBlepOscillator(b, 4, 0.01, 0.5, 0.3));
+    EXPECT_EQ(TickBlepOscillator(a, 9, 0.01, 0.5, 0.3),
+              TickBlepOscillator(b, kNarrowPulse, 0.01, 0.5, 0.3));
   }
   // Increments are held to 1e-7..0.45 cycles per sample.
   for (auto [given, used] :
        {std::pair{0.0, 0.0000001}, std::pair{-1.0, 0.0000001}, std::pair{0.9, 0.45}}) {
     BlepOscillator osc;
     osc.phase = 0.25;
-    TickBlepOscillator(osc, 1, given, 1.0, 1.0);
+    TickBlepOscillator(osc, kSaw, given, 1.0, 1.0);
     EXPECT_DOUBLE_EQ(osc.phase, 0.25 + used) << given;
   }
 }
@@ -232,7 +235,7 @@ TEST(Sources, BlepOscillatorWavesAreBoundedZeroMeanAndClampIncrement) {
 TEST(Sources, SquareUpModulationOnlyRaisesPitch) {
   SynthEngine engine;
   Patch p = test::SteadyPatch();
-  p.lfoShape = 1;
+  p.lfoShape = kLfoSquareUp;
   p.lfoRate = 0.0;  // 0.7 Hz: each half cycle lasts about 0.71 s
   p.vco1Mod = 1.0;  // 0 to +24 semitones
   test::StartEngine(engine, p);
@@ -251,7 +254,7 @@ TEST(Sources, ModulatorShapes) {
   // Sample and hold: one new value per cycle, approached with 0.15 smoothing per sample.
   SynthEngine engine;
   Patch p;
-  p.lfoShape = 3;
+  p.lfoShape = kLfoSampleHold;
   engine.patch = p;
   const double step = 0.01;  // 100 samples a cycle
   double previous = 0.0;

@@ -1,10 +1,12 @@
 // The offline audition: note choice, lengths, percussive test, and what normalisation reaches.
+#include "generator/audition.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "generator/audition.h"
+#include "tests/generator/audition_patches.h"
 
 namespace ostrel {
 namespace {
@@ -26,12 +28,12 @@ TEST(Audition, NotesFollowModeRegisterAndChord) {
   const NotesCase cases[] = {
       {1, 3, 0, false, true, {48, 52, 55}},
       {1, 8, 0, true, true, {48, 52, 55, 59, 62, 65, 69, 72}},
-      {1, 1, 0, false, true, {48, 52}},                    // clamped to 2
+      {1, 1, 0, false, true, {48, 52}},                          // clamped to 2
       {1, 9, 0, false, true, {48, 52, 55, 59, 62, 65, 69, 72}},  // clamped to 8
       {1, 3, 0, false, false, {48, 55, 60}},
-      {1, 6, 1, true, false, {48, 55, 60}},                // "Voices" plays no part in poly
+      {1, 6, 1, true, false, {48, 55, 60}},  // "Voices" plays no part in poly
       {0, 6, 1, true, false, {36, 43}},
-      {0, 6, 1, true, true, {36, 43}},                     // chord asks nothing of panel mode
+      {0, 6, 1, true, true, {36, 43}},  // chord asks nothing of panel mode
       {0, 6, 1, false, false, {48, 60}},
       {0, 6, 0, true, false, {36}},
       {0, 6, 0, false, true, {57}},
@@ -62,8 +64,8 @@ TEST(Audition, PercussiveAtSustainOfAFiftiethOrPeriodic) {
     bool percussive;
   };
   const Case cases[] = {
-      {0.05, 0, true}, {0.0, 0, true}, {0.0501, 0, false}, {0.85, 0, false}, {0.85, 1, true},
-      {0.85, 2, false},  // only "Periodic" itself counts
+      {0.05, 0, true},  {0.0, 0, true},  {0.0501, 0, false},
+      {0.85, 0, false}, {0.85, 1, true}, {0.85, 2, false},  // only "Periodic" itself counts
   };
   for (const Case& c : cases) {
     Patch patch;
@@ -102,12 +104,7 @@ TEST(Audition, SustainedSoundReachesItsRmsTarget) {
 }
 
 TEST(Audition, PercussiveSoundReachesItsPeakTarget) {
-  Patch patch;
-  patch.vcaSustain = 0.0;
-  patch.vcaDecay = 0.45;
-  patch.cutoff = 0.8;
-  patch.mixVco1 = 1.0;
-  patch.mixVco2 = 1.0;
+  Patch patch = test::kPercussivePatch;
   ASSERT_TRUE(NormalizePatchLevel(patch, true));
   EXPECT_LT(patch.volume, 1.0);
   EXPECT_TRUE(WholeThousandths(patch.volume)) << patch.volume;
@@ -115,13 +112,8 @@ TEST(Audition, PercussiveSoundReachesItsPeakTarget) {
 }
 
 TEST(Audition, ChordPassesKeepThePolyChordPeakAtMinusThree) {
-  Patch patch;
-  patch.polyMode = 1;
-  patch.polyVoices = 8;
+  Patch patch = test::kPolyChordPatch;
   patch.vcaSustain = 1.0;
-  patch.cutoff = 0.9;
-  patch.mixVco1 = 1.0;
-  patch.mixVco2 = 1.0;
   ASSERT_TRUE(NormalizePatchLevel(patch, false));
   EXPECT_TRUE(WholeThousandths(patch.volume)) << patch.volume;
   const AuditionLevels chord = AuditionPatch(patch, false, true);
@@ -131,10 +123,7 @@ TEST(Audition, ChordPassesKeepThePolyChordPeakAtMinusThree) {
 }
 
 TEST(Audition, SilentSoundIsGivenUpAtTheFirstPass) {
-  Patch patch;
-  patch.mixVco1 = 0.0;
-  patch.mixVco2 = 0.0;
-  patch.resonance = 0.0;
+  Patch patch = test::kSilentPatch;
   patch.volume = 0.3;
   EXPECT_FALSE(NormalizePatchLevel(patch, false));
   EXPECT_EQ(patch.volume, 0.7);
@@ -142,12 +131,7 @@ TEST(Audition, SilentSoundIsGivenUpAtTheFirstPass) {
 
 TEST(Audition, QuietPercussiveSoundIsNotAudible) {
   // A click too short to reach -12 dB even at full level.
-  Patch patch;
-  patch.vcaSustain = 0.0;
-  patch.vcaDecay = 0.0;
-  patch.cutoff = 0.0;
-  patch.vcfEnv = 0.0;
-  patch.resonance = 0.0;
+  Patch patch{.cutoff = 0.0, .resonance = 0.0, .vcfEnv = 0.0, .vcaDecay = 0.0, .vcaSustain = 0.0};
   const bool audible = NormalizePatchLevel(patch, true);
   const AuditionLevels levels = AuditionPatch(patch, true, false);
   EXPECT_EQ(audible, levels.peakDb > -12.0);

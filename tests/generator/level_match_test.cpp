@@ -9,6 +9,7 @@
 
 #include "generator/audition.h"
 #include "generator/generate_patch.h"
+#include "tests/generator/audition_patches.h"
 
 namespace ostrel {
 namespace {
@@ -39,7 +40,7 @@ Outcome Straightforward(Patch patch, bool lowRegister) {
     out.passes.push_back({v, chord, levels});
     return levels;
   };
-  const bool percussive = patch.vcaSustain <= 0.05 || patch.vcaEnvMode == 1;
+  const bool percussive = patch.vcaSustain <= 0.05 || patch.vcaEnvMode == kPeriodic;
   double v = 0.7;
   for (int pass = 0; pass < 4; ++pass) {
     AuditionLevels l = audition(v, false);
@@ -56,7 +57,7 @@ Outcome Straightforward(Patch patch, bool lowRegister) {
     }
     v = std::min(std::max(v * Gain(d), 0.2), 1.0);
   }
-  if (patch.polyMode == 1) {
+  if (patch.polyMode == kPoly) {
     for (int pass = 0; pass < 4; ++pass) {
       AuditionLevels l = audition(v, true);
       if (l.peakDb <= -3.0 || v <= 0.2) break;
@@ -77,42 +78,27 @@ struct LevelCase {
 };
 
 std::vector<LevelCase> Cases() {
-  std::vector<LevelCase> cases;
-  Patch feedback;
-  feedback.mixExt = 0.9;  // the output fed back into the mixer
-  feedback.resonance = 0.7;
-  cases.push_back({"Mix Ext feedback", feedback, false});
-  Patch loud;
-  loud.mixVco1 = 1.0;
-  loud.mixVco2 = 1.0;
-  loud.mixNoise = 1.0;
-  loud.cutoff = 1.0;
-  loud.filterDrive = 1.0;
-  loud.resonance = 0.9;
-  cases.push_back({"soft clip", loud, true});
-  Patch percussive;
-  percussive.vcaSustain = 0.0;
-  percussive.vcaDecay = 0.4;
+  Patch percussive = test::kPercussivePatch;
   percussive.mixExt = 0.5;
-  cases.push_back({"percussive", percussive, true});
-  Patch periodic;
-  periodic.vcaEnvMode = 1;
-  periodic.vcaDecay = 0.3;
-  cases.push_back({"periodic", periodic, false});
-  Patch chord;
-  chord.polyMode = 1;
-  chord.polyVoices = 8;
-  chord.mixVco1 = 1.0;
-  chord.mixVco2 = 1.0;
-  chord.cutoff = 0.9;
+  Patch chord = test::kPolyChordPatch;
   chord.mixExt = 0.4;
   chord.stereoSpread = 0.8;
-  cases.push_back({"chord", chord, false});
-  Patch silent;
-  silent.mixVco1 = 0.0;
-  silent.mixVco2 = 0.0;
-  silent.resonance = 0.0;
-  cases.push_back({"early give-up", silent, false});
+  std::vector<LevelCase> cases = {
+      // The output fed back into the mixer.
+      {"Mix Ext feedback", {.mixExt = 0.9, .resonance = 0.7}, false},
+      {"soft clip",
+       {.mixVco1 = 1.0,
+        .mixVco2 = 1.0,
+        .mixNoise = 1.0,
+        .cutoff = 1.0,
+        .resonance = 0.9,
+        .filterDrive = 1.0},
+       true},
+      {"percussive", percussive, true},
+      {"periodic", {.vcaDecay = 0.3, .vcaEnvMode = ostrel::kPeriodic}, false},
+      {"chord", chord, false},
+      {"early give-up", test::kSilentPatch, false},
+  };
   // Generated sounds of every kind, panel and poly.
   for (int32_t kind = 0; kind < kGenKindCount; ++kind) {
     for (uint64_t seed : {3u}) {

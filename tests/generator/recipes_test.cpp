@@ -179,7 +179,7 @@ TEST(Recipes, ValuesStayInRangeAndLeaveVolumeAndUnitAlone) {
             ASSERT_EQ(v, PatchFieldValue(defaults, i)) << info.name;
           }
         }
-        if (kind == 0 && subtype == 0 && patch.vco2Range == 2) {
+        if (kind == 0 && subtype == 0 && patch.vco2Range == k8ft) {
           EXPECT_EQ(patch.vco2Detune, 0.0);
         }
         if (kind == 1 && subtype == 3) {

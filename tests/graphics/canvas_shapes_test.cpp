@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/recording_backend.h"
@@ -339,3 +340,70 @@ TEST(CanvasShapes, PathIsClearedAfterUseUnlessPreserved) {
 }
 
 }  // namespace
+
+namespace {
+
+// Alpha of the device pixels across a stroke: down the column `x` or along the row `y`.
+std::vector<int> Profile(ICanvas& g, int at, bool column) {
+  std::vector<int> alphas;
+  const int n = column ? g.TargetPixelHeight() : g.TargetPixelWidth();
+  for (int i = 0; i < n; ++i)
+    alphas.push_back(column ? ostrel::test::PixelAt(g.TargetSurface(), at, i).A
+                            : ostrel::test::PixelAt(g.TargetSurface(), i, at).A);
+  return alphas;
+}
+
+}  // namespace
+
+// Thin strokes along the pixel axes land on the pixel grid at every scale: a width near whole
+// pixels covers that many solid pixels and nothing else, instead of two half-tone rows; other
+// widths keep their weight with one solid core.
+TEST(CanvasShapes, ThinAxisStrokesCoverWholePixels) {
+  struct Case {
+    const char* what;
+    float scale, thickness;
+    std::function<void(ICanvas&, float)> draw;
+    bool column;  // the profile runs down a column (a horizontal run) or along a row
+    float at;     // where the profile is taken, editor units
+    int solid;    // pixels of full ink expected (0: only check weight and a solid core)
+  };
+  const auto hline = [](float y) {
+    return [y](ICanvas& g, float t) { g.StrokeLine(kWhite, 2, y, 38, y, nullptr, t); };
+  };
+  const auto box = [](ICanvas& g, float t) {
+    g.StrokeBox(kWhite, {10.5f, 10.5f, 30.5f, 30.5f}, nullptr, t);
+  };
+  const auto rounded = [](ICanvas& g, float t) {
+    g.StrokeRoundedBox(kWhite, {10.5f, 10.5f, 30.5f, 30.5f}, 4, nullptr, t);
+  };
+  const Case cases[] = {
+      {"rule at 75 %", 0.75f, 1, hline(10.5f), true, 20, 1},
+      {"rule at 100 %", 1, 1, hline(10.5f), true, 20, 1},
+      {"rule between pixels at 100 %", 1, 1, hline(10), true, 20, 1},
+      {"rule at 125 % keeps its weight", 1.25f, 1, hline(10.5f), true, 20, 0},
+      {"rule at 200 %", 2, 1, hline(10.5f), true, 20, 2},
+      {"rule at 150 %", 1.5f, 1.35f, hline(10.3f), true, 20, 2},
+      {"box edge at 75 %", 0.75f, 1, box, false, 20, 1},
+      {"box top at 75 %", 0.75f, 1, box, true, 20, 1},
+      {"rounded box edge at 75 %", 0.75f, 1, rounded, false, 20, 1},
+      {"rounded box edge at 200 %", 2, 1, rounded, false, 20, 2},
+      {"tick of 1.35 at 100 %", 1, 1.35f, hline(10.2f), true, 20, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ICanvas g(40, 40, c.scale);
+    c.draw(g, c.thickness);
+    const std::vector<int> p = Profile(g, int(c.at * c.scale), c.column);
+    int inked = 0, full = 0, sum = 0;
+    for (size_t i = 0; i < p.size() / 2 + 2; ++i) {  // the first run only (top or left edge)
+      inked += p[i] > 0, full += p[i] == 255, sum += p[i];
+    }
+    if (c.solid > 0) {
+      EXPECT_EQ(full, c.solid);
+      EXPECT_EQ(inked, c.solid);
+    } else {
+      EXPECT_GE(full, 1);
+      EXPECT_NEAR(sum / 255.0, c.thickness * c.scale, 0.1);
+    }
+  }
+}

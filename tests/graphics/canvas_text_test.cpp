@@ -1,8 +1,11 @@
 // Text: size rule, alignment, scale-independent measures, UTF-8 handling, fallback and fonts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/canvas_backend.h"
@@ -158,7 +161,8 @@ TEST(Utf8, DecodesStrictlyWithOneReplacementPerBadByte) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.bytes));
     std::u32string decoded;
-    for (size_t pos = 0; pos < c.bytes.size();) decoded.push_back(iplug::DecodeUtf8(c.bytes, pos, iplug::Utf8Errors::Replace));
+    for (size_t pos = 0; pos < c.bytes.size();)
+      decoded.push_back(iplug::DecodeUtf8(c.bytes, pos, iplug::Utf8Errors::Replace));
     EXPECT_EQ(decoded, c.expected);
   }
 }
@@ -208,16 +212,131 @@ TEST(CanvasText, MissingGlyphsComeFromTheFallbackFaceBeforeTheMissingBox) {
   EXPECT_GT(g->MeasureTextBox(TextStyle(12, kWhite, "Text"), "中"), 0.f);
 }
 
-TEST(CanvasText, TextIsNeverClippedToItsBox) {
-  auto g = CanvasWithFonts(100, 60, 1);
-  g->DrawTextInBox(TextStyle(40, kWhite, "Text"), "WWW", {45, 25, 55, 35});
-  int inkOutside = 0;
-  for (int x = 0; x < 100; ++x) {
-    for (int y = 0; y < 60; ++y) {
-      if ((x < 45 || x >= 55) && CanvasPixel(*g, float(x), float(y)).A > 128) ++inkOutside;
+// Text too wide for its box is cut at the box's left and right edges (whole pixels the box
+// touches), at every scale, opaque or not, from the mask cache or filled directly; a box lower
+// than the text keeps the text's own band.
+TEST(CanvasText, TextStaysInsideItsBoxAcross) {
+  for (float scale : {0.75f, 1.f, 2.f}) {
+    for (int alpha : {255, 120}) {
+      for (bool cached : {true, false}) {
+        SCOPED_TRACE(testing::Message()
+                     << scale << " alpha " << alpha << (cached ? " cached" : ""));
+        auto g = CanvasWithFonts(100, 60, scale);
+        if (!cached) {
+          auto plain = std::make_unique<CairoBackend>();
+          plain->SetGlyphRunCaching(false);
+          g->SetBackend(std::move(plain));
+        }
+        const IRECT box{45.3f, 25, 55.6f, 35};
+        for (int pass = 0; pass < 2; ++pass)
+          g->DrawTextInBox(TextStyle(40, {alpha, 255, 255, 255}, "Text"), "WWW", box);
+        const int left = int(std::floor(box.L * scale)), right = int(std::ceil(box.R * scale));
+        int inside = 0, outside = 0, above = 0;
+        for (int y = 0; y < g->TargetPixelHeight(); ++y) {
+          for (int x = 0; x < g->TargetPixelWidth(); ++x) {
+            if (ostrel::test::PixelAt(g->TargetSurface(), x, y).A == 0) continue;
+            ++(x < left || x >= right ? outside : inside);
+            if (y < int(box.T * scale) - 2) ++above;
+          }
+        }
+        EXPECT_EQ(outside, 0);
+        EXPECT_GT(inside, int(40 * scale));
+        EXPECT_GT(above, 0);
+      }
     }
   }
-  EXPECT_GT(inkOutside, 100);
+}
+
+// A text too wide for a width is cut at a character and ended (or begun) with an ellipsis, and
+// then fits; a text that fits comes back as it is.
+TEST(CanvasText, ElidedTextFitsAndEndsWithAnEllipsis) {
+  auto g = CanvasWithFonts(200, 50, 1);
+  const std::string ellipsis = "\xE2\x80\xA6";
+  struct Case {
+    const char* font;
+    std::string text;
+    float width;
+    bool keepEnd;
+  };
+  const std::string cyrillic =
+      "\xD0\x91\xD0\xB0\xD1\x81 \xD0\xA1\xD0\xB8\xD0\xBD\xD1\x82"
+      "\xD0\xB5\xD0\xB7 \xD0\x91\xD0\xB0\xD1\x81";
+  const Case cases[] = {
+      {"Mono", "Short", 100, false},
+      {"Mono", std::string(64, 'W'), 80, false},
+      {"Text", "A factory description that runs on well past the box", 120, false},
+      {"Text", cyrillic, 40, false},
+      {"Text", cyrillic, 40, true},
+      {"Mono", "typing past the end of a field", 60, true},
+      {"Text", "Wide", 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + (c.keepEnd ? " keeping the end" : ""));
+    const TextStyle style(10, kWhite, c.font);
+    const std::string shown = g->ElideText(style, c.text, c.width, c.keepEnd);
+    if (g->MeasureTextBox(style, c.text) <= c.width) {
+      EXPECT_EQ(shown, c.text);
+      continue;
+    }
+    for (size_t pos = 0; pos < shown.size();)
+      ASSERT_NE(iplug::DecodeUtf8(shown, pos, iplug::Utf8Errors::Replace), iplug::kReplacementChar)
+          << "cut inside a character: " << shown;
+    EXPECT_LE(g->MeasureTextBox(style, shown),
+              std::max(c.width, g->MeasureTextBox(style, ellipsis)));
+    if (c.keepEnd) {
+      ASSERT_EQ(shown.rfind(ellipsis, 0), 0u) << shown;
+      const std::string rest = shown.substr(ellipsis.size());
+      EXPECT_EQ(c.text.substr(c.text.size() - rest.size()), rest);
+    } else {
+      ASSERT_GE(shown.size(), ellipsis.size());
+      EXPECT_EQ(shown.substr(shown.size() - ellipsis.size()), ellipsis) << shown;
+      const std::string rest = shown.substr(0, shown.size() - ellipsis.size());
+      EXPECT_EQ(c.text.substr(0, rest.size()), rest);
+    }
+    // As much of the text as fits: within two wide letters of the width.
+    if (c.width > 10) {
+      EXPECT_GT(g->MeasureTextBox(style, shown), c.width - g->MeasureTextBox(style, "WW"));
+    }
+  }
+}
+
+// Small upright text sits on whole pixel rows whatever the fraction its box lands on: the
+// baseline row and the cap-height row of an H are solid, not smeared over two rows.
+TEST(CanvasText, SmallTextLandsOnWholePixelRows) {
+  for (float scale : {0.75f, 1.f}) {
+    for (float size : {6.4f, 8.4f, 9.5f}) {
+      for (float phase : {0.f, 0.2f, 0.45f, 0.7f}) {
+        SCOPED_TRACE(testing::Message() << scale << " size " << size << " phase " << phase);
+        auto g = CanvasWithFonts(60, 30, scale);
+        g->FillBox({255, 0, 0, 0}, {0, 0, 60, 30});
+        g->DrawTextInBox(TextStyle(size, kWhite, "Text", EAlign::Near, EVAlign::Middle), "HHH",
+                         {4, 5 + phase / scale, 56, 25 + phase / scale});
+        int first = -1, last = -1;
+        for (int y = 0; y < g->TargetPixelHeight(); ++y) {
+          for (int x = 0; x < g->TargetPixelWidth(); ++x) {
+            if (ostrel::test::PixelAt(g->TargetSurface(), x, y).R > 16) {
+              if (first < 0) first = y;
+              last = y;
+            }
+          }
+        }
+        ASSERT_GE(first, 0);
+        const auto brightest = [&](int y) {
+          int most = 0;
+          for (int x = 0; x < g->TargetPixelWidth(); ++x)
+            most = std::max(most, ostrel::test::PixelAt(g->TargetSurface(), x, y).R);
+          return most;
+        };
+        // The stems' rows, crossbar aside, are the ink's full strength across.
+        std::vector<int> rows;
+        for (int y = first; y <= last; ++y) rows.push_back(brightest(y));
+        std::sort(rows.begin(), rows.end());
+        const int full = rows[rows.size() / 2];
+        EXPECT_GE(last - first + 1, 3);
+        EXPECT_GE(brightest(first), full * 9 / 10);
+        EXPECT_GE(brightest(last), full * 9 / 10);
+      }
+    }
+  }
 }
 
 TEST(CanvasText, FontsRegisterFromTheFontFolderOnly) {
@@ -237,8 +356,9 @@ TEST(CanvasText, FontsRegisterFromTheFontFolderOnly) {
 }
 
 // Text drawn again comes from a cached coverage mask: the pixels must be those of the direct
-// fill, for opaque and translucent colours, at any sub-pixel phase and scale, clipped, inside a
-// layer, over opaque and translucent ground, the first time and every time after.
+// fill, for opaque and translucent colours, at any sub-pixel phase and scale, clipped (by the
+// frame and by its box), inside a layer, over opaque and translucent ground, the first time and
+// every time after.
 TEST(CanvasText, CachedRunsGiveTheDirectFillsPixels) {
   struct Case {
     float scale;
@@ -271,7 +391,8 @@ TEST(CanvasText, CachedRunsGiveTheDirectFillsPixels) {
           const IColor color{alpha, 250 - 9 * i, 30 + 5 * i, 128 + 3 * i};
           TextStyle style(7.f + 0.6f * static_cast<float>(i % 7), color, i % 2 ? "Text" : "Mono");
           if (i % 11 == 5) style.angle = 30.f;
-          g->DrawTextInBox(style, texts[i % 6], {x, y, x + 200.f, y + 12.f});
+          // Every fourth run is cut by a box narrower than its text.
+          g->DrawTextInBox(style, texts[i % 6], {x, y, x + (i % 4 == 1 ? 23.7f : 200.f), y + 12.f});
         }
       }
       if (c.layer) {
@@ -292,8 +413,8 @@ TEST(CanvasText, CachedRunsGiveTheDirectFillsPixels) {
   }
 }
 
-// The cache finds a run again at another whole-pixel place, makes a new mask for another phase,
-// and keeps within its limits, the newest mask always kept.
+// The cache finds a run again at another whole-pixel place, makes a new mask for another phase
+// or other font options, and keeps within its limits, the newest mask always kept.
 TEST(GlyphRunCache, FindsRunsAgainAndKeepsWithinItsLimits) {
   const auto face = FontFace::Load(FontFolder() + "/OstrelText-Regular.ttf");
   ASSERT_TRUE(face);
@@ -309,6 +430,11 @@ TEST(GlyphRunCache, FindsRunsAgainAndKeepsWithinItsLimits) {
   for (cairo_glyph_t& g : shifted) g.x += 0.125;
   EXPECT_NE(cache.Find(face->CairoFace(), font, shifted).surface, first->surface);
   EXPECT_EQ(cache.Size(), 2u);
+  // Hinted and unhinted fills of one run are two masks.
+  const GlyphMask* hinted = &cache.Find(face->CairoFace(), font, run, true);
+  EXPECT_NE(hinted->surface, first->surface);
+  EXPECT_EQ(&cache.Find(face->CairoFace(), font, run, true), hinted);
+  EXPECT_EQ(cache.Size(), 3u);
   for (size_t i = 0; i < GlyphRunCache::kMaxMasks + 10; ++i) {
     std::vector<cairo_glyph_t> other = run;
     other[0].x += static_cast<double>(i + 1) / 8192.0;

@@ -115,6 +115,18 @@ struct TestLayout {
   }
 };
 
+// The layout shows `value` on its knob, `slot` on both A/B buttons and `name` (sent with its
+// terminating zero) in the preset field, each sent once since the layout was built.
+void ExpectShown(const TestLayout& layout, double value, int32_t slot, const std::string& name) {
+  EXPECT_DOUBLE_EQ(layout.knob->Value(), value);
+  EXPECT_EQ(layout.slotA->Slots(), std::vector<int32_t>{slot});
+  EXPECT_EQ(layout.slotB->Slots(), std::vector<int32_t>{slot});
+  ASSERT_EQ(layout.presetField->messages.size(), 1u);
+  const MessageSink::Message& shown = layout.presetField->messages[0];
+  EXPECT_EQ(shown.tag, ostrel::MsgPresetName);
+  EXPECT_EQ(std::string(shown.bytes.begin(), shown.bytes.end()), name + '\0');
+}
+
 struct Release {
   void operator()(Ostrel* plug) const { plug->release(); }
 };
@@ -296,13 +308,7 @@ TEST_F(IdleTick, RebuildRemovesEveryControlAndLaysOutAfresh) {
   EXPECT_EQ(a.layout.runs, 2);
   EXPECT_EQ(a.layout.alive, 1);  // the old knob was destroyed, the new one made
   EXPECT_EQ(a.G().ControlCount(), controlsBefore);
-  EXPECT_DOUBLE_EQ(a.layout.knob->Value(), p0.NormalisedValue());
-  EXPECT_EQ(a.layout.slotA->Slots(), std::vector<int32_t>{1});
-  EXPECT_EQ(a.layout.slotB->Slots(), std::vector<int32_t>{1});
-  ASSERT_EQ(a.layout.presetField->messages.size(), 1u);
-  const auto& name = a.layout.presetField->messages[0];
-  EXPECT_EQ(name.tag, ostrel::MsgPresetName);
-  EXPECT_EQ(std::string(name.bytes.begin(), name.bytes.end()), std::string("Brass Choir\0", 12));
+  ASSERT_NO_FATAL_FAILURE(ExpectShown(a.layout, p0.NormalisedValue(), 1, "Brass Choir"));
   // Every control is painted again.
   ASSERT_TRUE(a.G().TickFrame());
   EXPECT_EQ(a.G().LastPaintedArea().W(), a.G().EditorBounds().W());
@@ -368,13 +374,7 @@ TEST_F(IdleTick, OpeningPushesValuesSlotAndPresetName) {
   a.plug->PresetName = "Init";
   a.plug->CurrentSlot = 1;
   ASSERT_NE(a.Open(), nullptr);
-  EXPECT_DOUBLE_EQ(a.layout.knob->Value(), p0.NormalisedValue());
-  EXPECT_EQ(a.layout.slotA->Slots(), std::vector<int32_t>{1});
-  EXPECT_EQ(a.layout.slotB->Slots(), std::vector<int32_t>{1});
-  ASSERT_EQ(a.layout.presetField->messages.size(), 1u);
-  const auto& name = a.layout.presetField->messages[0];
-  EXPECT_EQ(name.tag, ostrel::MsgPresetName);
-  EXPECT_EQ(std::string(name.bytes.begin(), name.bytes.end()), std::string("Init\0", 5));
+  ExpectShown(a.layout, p0.NormalisedValue(), 1, "Init");
 }
 
 TEST_F(IdleTick, QuickSlotSwitchesSendOneRefreshWithTheFinalSlot) {

@@ -58,8 +58,7 @@ class EditorMessages : public MessageTest {
     Values v = before;
     for (int i = 0; i < SoundParamCount; ++i) v[i] = ParamDefault(i);
     for (const FactoryPresetValue& pair : record.values)
-      if (pair.param < SoundParamCount)
-        v[pair.param] = Stored(pair.param, pair.value);
+      if (pair.param < SoundParamCount) v[pair.param] = Stored(pair.param, pair.value);
     return v;
   }
 };
@@ -133,8 +132,8 @@ TEST_F(EditorMessages, BadPayloadsAreNeitherHandledNorAnswered) {
 
 TEST_F(EditorMessages, AnUntaggedSenderIsNotAnswered) {
   const std::string text = "factory://3";
-  EXPECT_TRUE(plug_->SendEditorMessage(MsgLoadPreset, -1, static_cast<int>(text.size() + 1),
-                                       text.c_str()));
+  EXPECT_TRUE(
+      plug_->SendEditorMessage(MsgLoadPreset, -1, static_cast<int>(text.size() + 1), text.c_str()));
   EXPECT_TRUE(field_->results.empty());
   EXPECT_EQ(UndoSteps(), 1u);
 }
@@ -231,7 +230,7 @@ TEST_F(EditorMessages, SavesOnlyInsideTheUserFolder) {
       {user_ + "/Lead.ostrel", true},
       {user_ + "/Bass/Growl.ostrel", true},
       {user_ + "/New Folder/Growl.ostrel", false},  // the folder must exist
-      {user_ + "/Bass/Deep/Sub.ostrel", false},      // two folder levels
+      {user_ + "/Bass/Deep/Sub.ostrel", false},     // two folder levels
       {user_ + "/../x.ostrel", false},
       {user_ + "/Bass/../../x.ostrel", false},
       {user_ + "/.x.ostrel", false},
@@ -239,7 +238,9 @@ TEST_F(EditorMessages, SavesOnlyInsideTheUserFolder) {
       {user_ + "/.Bass/x.ostrel", false},
       {user_ + "/x.txt", false},
       {user_ + "/x.OSTREL", false},
-      {user_ + "/a\x01" "b.ostrel", false},
+      {user_ + "/a\x01"
+               "b.ostrel",
+       false},
       {user_ + "/Bass\x7f/b.ostrel", false},
       {user_ + "//x.ostrel", false},
       {user_ + "/x.ostrel/", false},

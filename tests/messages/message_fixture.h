@@ -65,8 +65,8 @@ class MessageTest : public ::testing::Test {
     InstallEditorHooks(*plug_);  // the graphics; the layout below replaces the editor's
     plug_->EditClockSeconds = [this] { return now_; };
     plug_->LayoutHook = [this](IGraphics* g) {
-      field_ = static_cast<AnswerSink*>(
-          g->AttachTaggedControl(std::make_unique<AnswerSink>(IRECT(0, 0, 100, 20)), TagPresetField));
+      field_ = static_cast<AnswerSink*>(g->AttachTaggedControl(
+          std::make_unique<AnswerSink>(IRECT(0, 0, 100, 20)), TagPresetField));
       undo_ = static_cast<AnswerSink*>(
           g->AttachTaggedControl(std::make_unique<AnswerSink>(IRECT(0, 30, 20, 50)), TagUndo));
       redo_ = static_cast<AnswerSink*>(

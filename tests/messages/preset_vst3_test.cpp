@@ -3,8 +3,12 @@
 // user preset loads back in a new process to the same values and the same render.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstring>
 #include <filesystem>
@@ -21,6 +25,7 @@
 #include "presets/factory_presets.h"
 #include "presets/user_presets.h"
 #include "tests/support/signal_measures.h"
+#include "tests/support/temp_folder.h"
 #include "tools/host/plugin_host.h"
 
 namespace ostrel::test {
@@ -175,7 +180,8 @@ TEST(PresetsThroughVst3, UserPresetLoadsBackInANewProcess) {
   Ostrel& plug = PlugOf(*inst);
   for (int i = 0; i < SoundParamCount; ++i) {
     const iplug::IParam& p = *plug.GetParam(i);
-    inst->Controller()->setParamNormalized(i, p.ParamValueToUnit(p.Min() + 0.3 * (p.Max() - p.Min())));
+    inst->Controller()->setParamNormalized(i,
+                                           p.ParamValueToUnit(p.Min() + 0.3 * (p.Max() - p.Min())));
   }
   inst->Controller()->setParamNormalized(kOutput, 1.0);
   inst->Controller()->setParamNormalized(kVolume, 0.6);
@@ -187,9 +193,32 @@ TEST(PresetsThroughVst3, UserPresetLoadsBackInANewProcess) {
   const std::vector<double> render = Render(*inst);
   ASSERT_GT(Rms(render), 1e-3);
 
-  std::string dir = "/tmp/ostrel-child-XXXXXX";
-  ASSERT_NE(mkdtemp(dir.data()), nullptr);
-  std::ofstream(dir + "/preset-path.txt") << path << "\n";
+  const std::string dir = MakeTempFolder("ostrel-child");
+  ASSERT_FALSE(dir.empty());
+  std::ofstream(PathOf(dir + "/preset-path.txt")) << path << "\n";
+#ifdef _WIN32
+  // This program again, its environment with the child's folder added.
+  wchar_t self[32768];
+  ASSERT_GT(GetModuleFileNameW(nullptr, self, 32768), 0u);
+  std::wstring line =
+      std::wstring(L"\"") + self + L"\" --gtest_filter=PresetsThroughVst3.LoadInChildProcess";
+  setenv(kChildDirVariable, dir.c_str(), 1);
+  SetEnvironmentVariableA(kChildDirVariable, dir.c_str());
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  const bool started = CreateProcessW(self, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                      nullptr, &startup, &process);
+  unsetenv(kChildDirVariable);
+  SetEnvironmentVariableA(kChildDirVariable, nullptr);
+  ASSERT_TRUE(started);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 1;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  EXPECT_EQ(code, 0u);
+#else
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -201,13 +230,13 @@ TEST(PresetsThroughVst3, UserPresetLoadsBackInANewProcess) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+#endif
   EXPECT_EQ(ReadDoubles(dir + "/values.bin"), values);
   EXPECT_EQ(ReadDoubles(dir + "/render.bin"), render);
   std::string name;
-  std::getline(std::ifstream(dir + "/name.txt"), name);
+  std::getline(std::ifstream(PathOf(dir + "/name.txt")), name);
   EXPECT_EQ(name, "Across");
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
+  RemoveTree(dir);
 }
 
 }  // namespace

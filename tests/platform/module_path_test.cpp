@@ -17,6 +17,9 @@ TEST(ModulePath, ResourcesFolderSitsBesideTheArchitectureFolder) {
       {"/usr/lib/libOstrel.so", ""},
       {"Ostrel.so", ""},
       {"", ""},
+      // The Windows bundle, its path as the module path gives it ("/" separators).
+      {"C:/Program Files/Common Files/VST3/Ostrel.vst3/Contents/x86_64-win/Ostrel.vst3",
+       "C:/Program Files/Common Files/VST3/Ostrel.vst3/Contents/Resources/"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(iplug::BundleResourcesPathFor(c.binary), c.resources) << c.binary;

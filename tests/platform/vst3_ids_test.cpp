@@ -6,8 +6,14 @@
 namespace {
 
 TEST(Vst3Ids, WordsAreStoredBigEndianInOrder) {
+#ifdef _WIN32
+  // Windows: COM's layout, the first word and the halves of the second little-endian.
+  const unsigned char component[16] = {0x31, 0xFF, 0x31, 0xE8, 0xD5, 0xF2, 0x01, 0x43,
+                                       0x92, 0x8E, 0xBB, 0xEE, 0x25, 0x69, 0x78, 0x02};
+#else
   const unsigned char component[16] = {0xE8, 0x31, 0xFF, 0x31, 0xF2, 0xD5, 0x43, 0x01,
                                        0x92, 0x8E, 0xBB, 0xEE, 0x25, 0x69, 0x78, 0x02};
+#endif
   EXPECT_TRUE(Steinberg::Vst::IComponent::iid.Matches(component));
   const unsigned char unknown[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46};
   EXPECT_TRUE(Steinberg::FUnknown::iid.Matches(unknown));

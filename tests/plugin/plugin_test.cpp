@@ -7,7 +7,9 @@
 
 #include "core/ostrel.h"
 #include "module/plugin_entry.h"
+#ifdef OSTREL_WITH_EDITOR
 #include "platform/graphics/igraphics.h"
+#endif
 
 namespace {
 
@@ -90,6 +92,18 @@ TEST(OstrelFactory, CreatesInstancesForEveryInterfaceOfTheComponent) {
   factory->release();
 }
 
+#ifndef OSTREL_WITH_EDITOR
+// A module built without its editor offers no view; the host shows its own controls.
+TEST(Ostrel, WithoutTheEditorThereIsNoView) {
+  FUnknown* unknown = ostrel::NewPluginInstance();
+  ASSERT_NE(unknown, nullptr);
+  auto* controller = QueryInterfaceOf<Vst::IEditController>(unknown);
+  ASSERT_NE(controller, nullptr);
+  EXPECT_EQ(controller->createView("editor"), nullptr);
+  controller->release();
+  unknown->release();
+}
+#else
 TEST(Ostrel, OffersAnX11EditorViewAndNoOther) {
   FUnknown* unknown = ostrel::NewPluginInstance();
   ASSERT_NE(unknown, nullptr);
@@ -120,6 +134,7 @@ TEST(Ostrel, EditorViewKeepsItsPlugInAliveAfterTheHostReleasesIt) {
   EXPECT_GT(rect.bottom - rect.top, 0);
   view->release();
 }
+#endif
 
 struct SnapCase {
   int width, height;
@@ -176,6 +191,7 @@ TEST(Ostrel, HostWindowResizeDoesNothingWhileTheEditorIsClosed) {
   plug->release();
 }
 
+#ifdef OSTREL_WITH_EDITOR
 TEST(Ostrel, HostWindowResizeScalesTheOpenEditor) {
   const struct {
     int width, height;
@@ -204,5 +220,6 @@ TEST(Ostrel, HostWindowResizeScalesTheOpenEditor) {
     plug->release();
   }
 }
+#endif
 
 }  // namespace

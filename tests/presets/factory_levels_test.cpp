@@ -20,9 +20,9 @@ struct LevelCase {
 
 TEST(FactoryLevels, FixedRecordsReproduceTheirVolume) {
   const LevelCase cases[] = {
-      {1, {true}},          {16, {true}},  {19, {false}}, {29, {false}},
-      {43, {false, true}},  {71, {false}}, {72, {true}},  {82, {false}},
-      {90, {true}},         {98, {false, true}}, {200, {false}},
+      {1, {true}},         {16, {true}},        {19, {false}},  {29, {false}},
+      {43, {false, true}}, {71, {false}},       {72, {true}},   {82, {false}},
+      {90, {true}},        {98, {false, true}}, {200, {false}},
   };
   int count = 0;
   const FactoryPreset* bank = FactoryPresets(count);

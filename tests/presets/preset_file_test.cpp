@@ -2,11 +2,13 @@
 #include "presets/preset_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -47,8 +49,9 @@ TEST(ReadPresetTag, FindsOnlyTheOccurrenceNearestTheEnd) {
       {"length 513", body + Trailer(kCategoryTag, std::string(513, 'x')), kCategoryTag, ""},
       {"length 512", body + Trailer(kCategoryTag, std::string(512, 'x')), kCategoryTag,
        std::string(512, 'x')},
-      {"tag inside its own text", body + Trailer(kDescriptionTag, "a " + Trailer(kDescriptionTag, "hi")),
-       kDescriptionTag, "hi"},
+      {"tag inside its own text",
+       body + Trailer(kDescriptionTag, "a " + Trailer(kDescriptionTag, "hi")), kDescriptionTag,
+       "hi"},
       {"before the last 600 bytes", body + cat + std::string(600, 'z'), kCategoryTag, ""},
       {"exactly 10 bytes", Trailer(kCategoryTag, "", 1), kCategoryTag, ""},
       {"11 bytes", Trailer(kCategoryTag, "Q"), kCategoryTag, "Q"},
@@ -70,6 +73,10 @@ TEST(ReadPresetTag, FindsOnlyTheOccurrenceNearestTheEnd) {
 }
 
 TEST(ReadPresetTag, NeverWaitsOnAFifoOrReadsADevice) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no FIFOs or device links in a folder (its device names are "
+                  "refused by the save; a device is no disk file to the reads)";
+#else
   TempFolder folder;
   const std::string fifo = folder / "pipe.ostrel";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
@@ -81,6 +88,7 @@ TEST(ReadPresetTag, NeverWaitsOnAFifoOrReadsADevice) {
     EXPECT_FALSE(ReadPresetFile(path.c_str(), body)) << path;
     EXPECT_EQ(body.Size(), 0);
   }
+#endif
 }
 
 TEST(ReadPresetFile, ReadsWholeFilesUpTo64KiB) {
@@ -103,8 +111,8 @@ TEST(WritePresetFile, WritesTheChunkThenDescriptionThenCategory) {
   const std::string path = folder / "Growl.ostrel";
   const std::string body(460, 'c');
   ASSERT_TRUE(WritePresetFile(path.c_str(), ChunkOf(body), "dark bass", "BASS"));
-  EXPECT_EQ(ReadBytes(path), body + Trailer(kDescriptionTag, "dark bass") +
-                                 Trailer(kCategoryTag, "BASS"));
+  EXPECT_EQ(ReadBytes(path),
+            body + Trailer(kDescriptionTag, "dark bass") + Trailer(kCategoryTag, "BASS"));
   EXPECT_EQ(ReadPresetTag(path.c_str(), kDescriptionTag), "dark bass");
   EXPECT_EQ(ReadPresetTag(path.c_str(), kCategoryTag), "BASS");
 
@@ -122,6 +130,9 @@ TEST(WritePresetFile, WritesTheChunkThenDescriptionThenCategory) {
 }
 
 TEST(WritePresetFile, TakesTheModeAPlainOpenGives) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows files have no POSIX mode bits";
+#else
   TempFolder folder;
   const mode_t old = umask(022);
   const std::string path = folder / "m.ostrel";
@@ -130,6 +141,7 @@ TEST(WritePresetFile, TakesTheModeAPlainOpenGives) {
   struct stat st {};
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0644u);
+#endif
 }
 
 TEST(WritePresetFile, RefusesWhatItCannotWriteWholeAndLeavesTheOldFile) {
@@ -163,6 +175,10 @@ TEST(WritePresetFile, RefusesWhatItCannotWriteWholeAndLeavesTheOldFile) {
 // A save that fails half-way (the file-size limit hit while writing) leaves the old preset byte
 // for byte and no temporary behind.
 TEST(WritePresetFile, AReplaceFailingHalfWayKeepsTheOldFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no file-size limit to stop a write half-way (a locked file is "
+                  "tested in test_windows)";
+#else
   TempFolder folder;
   const std::string path = folder / "Lead.ostrel";
   const std::string old = std::string(300, 'o') + Trailer(kCategoryTag, "LEAD");
@@ -187,6 +203,7 @@ TEST(WritePresetFile, AReplaceFailingHalfWayKeepsTheOldFile) {
     ++entries;
   }
   EXPECT_EQ(entries, 1);
+#endif
 }
 
 }  // namespace

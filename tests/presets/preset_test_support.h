@@ -9,13 +9,15 @@
 #include <string>
 #include <system_error>
 
+#include "tests/support/temp_folder.h"
+
 namespace ostrel::testing {
 
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = "/tmp/ostrel-presets-XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    // "/" separators, as the plug-in builds its paths (a Windows path on Windows).
+    path_ = ostrel::test::Slashed(ostrel::test::MakeTempFolder("ostrel-presets"));
   }
   ~TempFolder() {
     std::error_code ignored;
@@ -34,12 +36,12 @@ class TempFolder {
 };
 
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(ostrel::test::PathOf(path), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(ostrel::test::PathOf(path), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

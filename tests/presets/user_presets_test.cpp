@@ -2,10 +2,12 @@
 #include "presets/user_presets.h"
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -41,7 +43,7 @@ class UserStoreTest : public ::testing::Test {
   void TearDown() override { ResetSettingsForTest(); }
 
   void Put(const std::string& relative, const std::string& bytes = "body") {
-    fs::create_directories(fs::path(user_ + "/" + relative).parent_path());
+    fs::create_directories(test::PathOf(user_ + "/" + relative).parent_path());
     WriteBytes(user_ + "/" + relative, bytes);
   }
 
@@ -75,6 +77,10 @@ TEST_F(UserStoreTest, ListsOnlyPresetFilesOneFolderLevelDeep) {
 }
 
 TEST_F(UserStoreTest, SkipsWhatCannotBeReadAsAFileWithoutHanging) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no FIFOs or sockets in a folder, and links need rights a user "
+                  "lacks";
+#else
   Put("Real.ostrel", std::string(460, 'b') + Trailer(kCategoryTag, "KEYS"));
   ASSERT_EQ(mkfifo((user_ + "/Pipe.ostrel").c_str(), 0644), 0);
   fs::create_symlink("/dev/zero", user_ + "/Zero.ostrel");
@@ -100,6 +106,7 @@ TEST_F(UserStoreTest, SkipsWhatCannotBeReadAsAFileWithoutHanging) {
   EXPECT_EQ(store.presets[2].category, "KEYS");
   EXPECT_EQ(store.presets[0].category, "");
   EXPECT_EQ(store.folders, (std::vector<std::string>{"Bass", "Linked"}));
+#endif
 }
 
 TEST_F(UserStoreTest, AnUnreadableOrMissingUserFolderGivesAnEmptyStore) {
@@ -115,7 +122,11 @@ TEST_F(UserStoreTest, AnUnreadableOrMissingUserFolderGivesAnEmptyStore) {
   RescanUserPresets(store);
   EXPECT_TRUE(store.presets.empty());
 
+#ifdef _WIN32
+  return;  // the permission bits below are POSIX ones
+#else
   if (geteuid() == 0) return;  // permissions do not stop the superuser
+#endif
   fs::remove(user_);
   Put("Locked/In.ostrel");
   fs::permissions(user_ + "/Locked", fs::perms::none);
@@ -137,10 +148,19 @@ TEST_F(UserStoreTest, SortsTopLevelFirstThenFoldersCaseFolded) {
   Put("Zed.ostrel");
   UserPresetStore store;
   RescanUserPresets(store);
-  EXPECT_EQ(Names(store), (std::vector<std::string>{"/_under", "/Growl", "/growl", "/Zed",
-                                                    "/zeta", "/\xC3\xA9t\xC3\xA9", "Bass/alpha",
+#ifdef _WIN32
+  // Names that differ in case alone are one file and one folder on Windows: the first name
+  // given stays.
+  EXPECT_EQ(Names(store),
+            (std::vector<std::string>{"/_under", "/growl", "/Zed", "/zeta", "/\xC3\xA9t\xC3\xA9",
+                                      "Bass/alpha", "Bass/omega", "Brass/beta"}));
+  EXPECT_EQ(store.folders, (std::vector<std::string>{"Bass", "Brass"}));
+#else
+  EXPECT_EQ(Names(store), (std::vector<std::string>{"/_under", "/Growl", "/growl", "/Zed", "/zeta",
+                                                    "/\xC3\xA9t\xC3\xA9", "Bass/alpha",
                                                     "bass/omega", "Brass/beta"}));
   EXPECT_EQ(store.folders, (std::vector<std::string>{"Bass", "bass", "Brass"}));
+#endif
 }
 
 TEST(ComparePresetText, FoldsAsciiOnlyAndBreaksTiesByRawBytes) {
@@ -149,7 +169,7 @@ TEST(ComparePresetText, FoldsAsciiOnlyAndBreaksTiesByRawBytes) {
     const char* b;
     int sign;
   } cases[] = {
-      {"bass", "Brass", -1}, {"Bass", "bass", -1}, {"abc", "ABC", 1}, {"ab", "abc", -1},
+      {"bass", "Brass", -1}, {"Bass", "bass", -1},  {"abc", "ABC", 1},     {"ab", "abc", -1},
       {"_x", "a", -1},       {"z", "\xC3\xA9", -1}, {"Z", "\xC3\x89", -1}, {"same", "same", 0},
       {"", "", 0},           {"", "a", -1},
   };
@@ -181,7 +201,7 @@ TEST_F(UserStoreTest, LookupsMatchBytesExactly) {
 
 TEST(UserCategories, TheTenWordsInOrder) {
   EXPECT_EQ(UserCategories(), (std::vector<std::string>{"BASS", "LEAD", "PLUCK", "PAD", "KEYS",
-                                                         "BRASS", "ARP", "FX", "DRUMS", "OTHER"}));
+                                                        "BRASS", "ARP", "FX", "DRUMS", "OTHER"}));
   EXPECT_EQ(&UserCategories(), &UserCategories());
 }
 

@@ -188,5 +188,23 @@ class ScanChecks(unittest.TestCase):
                     ac.check_scan_output(text)
 
 
+class FpuFlagChecks(unittest.TestCase):
+    def test_avx512_is_left_out_and_only_there(self):
+        x86 = "processor\t: 0\nflags\t\t: fpu sse sse2 ssse3 fma avx avx2 {}\n"
+        cases = [  # (cpuinfo text, expected ARDOUR_FPU_FLAGS)
+            (x86.format("avx512f avx512bw"), str(0x1 | 0x2 | 0x4 | 0x8 | 0x10 | 0x40)),
+            (x86.format(""), None),                       # no AVX-512F: Ardour detects for itself
+            ("processor\t: 0\nFeatures\t: fp asimd\n", None),  # not x86
+            ("", None),
+        ]
+        with tempfile.TemporaryDirectory() as d:
+            for text, want in cases:
+                path = os.path.join(d, "cpuinfo")
+                with open(path, "w") as f:
+                    f.write(text)
+                self.assertEqual(ac.ardour_fpu_flags(path), want, text)
+            self.assertIsNone(ac.ardour_fpu_flags(os.path.join(d, "missing")))
+
+
 if __name__ == "__main__":
     unittest.main()

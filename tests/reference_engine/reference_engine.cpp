@@ -11,7 +11,8 @@
 #include <numbers>
 
 #include "engine/control_laws.h"
-#include "engine/envelope_filter.h"
+#include "engine/envelope.h"
+#include "engine/filter_amplifier.h"
 #include "engine/oversampling.h"
 #include "engine/render.h"
 #include "engine/sources.h"
@@ -49,9 +50,10 @@ void RenderVoice(SynthEngine& engine, int slot, const ControlValues& c, double m
   const double freq1 = NoteToOscillatorHz(note1);
   const double freq2 = NoteToOscillatorHz(note2);
 
-  const VoiceControl control = reference::TickVoiceControl(voice, slot, p, c, m, osr, engine.polyGain);
+  const VoiceControl control =
+      reference::TickVoiceControl(voice, slot, p, c, m, osr, engine.polyGain);
 
-  const bool bandPass = p.filterMode != 0;
+  const bool bandPass = p.filterMode != kLowPass;
   const int32_t noiseEvery = factor / 4;
   const double inc2 = freq2 / osr;
   const double clickLevel = engine.cycleClick * c.mixNoise * 0.35;
@@ -83,7 +85,7 @@ VoiceControl TickVoiceControl(SynthVoice& voice, int slot, const Patch& patch,
   const double kt = patch.keyTrack * ((voice.pitch1 + voice.pitch2) / 2.0 - 60.0) / 12.0;
   const double vt = (voice.velocity - 0.75) * patch.velocityToVcf;
   double fc;
-  if (patch.cutoffLaw != 0) {
+  if (patch.cutoffLaw != kLinearCutoff) {
     fc = c.baseCutoffHz *
          std::pow(2.0, 4.0 * c.cutoffModAmount * m + 9.0 * c.cutoffEnvAmount * ef + kt + 4.0 * vt);
   } else {
@@ -98,7 +100,7 @@ VoiceControl TickVoiceControl(SynthVoice& voice, int slot, const Patch& patch,
   out.filterCoef = 2.0 * std::sin(std::numbers::pi * fc / osr);
   out.damping = 0.022 / (fc / 150.0 + 1.0) + 0.004;
 
-  const double x = patch.lfoShape == 0 ? 0.5 * m + 0.5 : std::max(m, 0.0);
+  const double x = patch.lfoShape == kLfoTriangle ? 0.5 * m + 0.5 : std::max(m, 0.0);
   const double vcaMod = patch.vcaMod * patch.vcaMod;
   const double a = std::tanh(1.4 * (1.0 - vcaMod * x)) / std::tanh(1.4) * ea *
                    (1.0 - patch.velocityToVca * (1.0 - voice.velocity)) * polyGain;
@@ -149,7 +151,7 @@ void RenderBlock(SynthEngine& engine, double* const* outputs, int32_t channels, 
   const Patch& p = engine.patch;
   const int32_t inUse = c.voicesInUse;
 
-  const bool duo = !IsPolyMode(p) && p.voices != 0;
+  const bool duo = !IsPolyMode(p) && p.voices != kOneVoice;
   double* out0 = outputs != nullptr && channels >= 1 ? outputs[0] : nullptr;
   double* out1 = outputs != nullptr && channels >= 2 ? outputs[1] : nullptr;
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "engine/envelope_filter.h"
+#include "engine/filter_amplifier.h"
 #include "engine/synth_engine.h"
 
 namespace ostrel::reference {

@@ -39,6 +39,12 @@ inline std::string MakeTempFolder(const std::string& prefix) {
   return pattern;
 }
 
+// A UTF-8 path as std::filesystem takes it on every system (on Windows a plain char path would
+// be read in the user's code page).
+inline std::filesystem::path PathOf(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 // The path with "/" separators, as the plug-in builds its own paths (the same text on Linux).
 inline std::string Slashed(const std::filesystem::path& path) {
   return path.generic_string();

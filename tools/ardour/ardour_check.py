@@ -10,8 +10,8 @@
       elsewhere, no absurd samples. With Ostrel it also sets "Cutoff" from Lua (the sound must
       darken), plays a "Cutoff" automation lane (the sound must follow it), saves, reopens the
       session in a new process and checks the value and the sound were kept. Ardour itself
-      sometimes crashes or corrupts a render, so a failed attempt is retried in a fresh
-      session folder, up to three attempts.
+      sometimes crashes or corrupts a render, so a failed attempt is retried once in a fresh
+      session folder (--attempts changes how many attempts are made).
 
 Everything runs in a scratch folder with HOME pointed into it; the real home is never touched.
 Exit status: 0 pass, 1 fail, 2 the host tools are missing or the arguments are wrong.
@@ -58,7 +58,7 @@ SOUND_RMS = 0.003          # a note's sustain is louder than this (about -50 dBF
 SILENCE_RMS = 0.001        # silence is quieter than this in every 20 ms window (-60 dBFS)
 ONSET_TOLERANCE_S = 0.015
 PITCH_TOLERANCE_ST = 0.4   # oscillator drift of the default sound stays well inside this
-ATTEMPTS = 3
+ATTEMPTS = 2
 LUA_TIMEOUT_S = 40         # a normal run takes 5 s
 TEARDOWN_GRACE_S = 10      # after the success line Ardour sometimes hangs while tearing down
 
@@ -73,6 +73,30 @@ def log(*parts):
 
 # ---------------------------------------------------------------------------------------------
 # Scratch environment
+
+# Ardour's FPU feature bits (it takes ARDOUR_FPU_FLAGS instead of detecting them itself).
+FPU_FLUSH_TO_ZERO, FPU_DENORMALS_ARE_ZERO, FPU_SSE, FPU_SSE2, FPU_AVX, FPU_FMA = (
+    0x1, 0x2, 0x4, 0x8, 0x10, 0x40)
+
+
+def ardour_fpu_flags(cpuinfo="/proc/cpuinfo"):
+    """ARDOUR_FPU_FLAGS for this CPU without AVX-512F, or None where it has none (or no x86)."""
+    try:
+        with open(cpuinfo, encoding="utf-8", errors="replace") as f:
+            line = next((l for l in f if l.startswith("flags")), "")
+    except OSError:
+        return None
+    flags = set(line.partition(":")[2].split())
+    if "avx512f" not in flags or "sse" not in flags:
+        return None
+    bits = FPU_SSE | FPU_FLUSH_TO_ZERO
+    if "sse2" in flags:  # every SSE2 processor has denormals-are-zero; cpuinfo has no flag for it
+        bits |= FPU_SSE2 | FPU_DENORMALS_ARE_ZERO
+    if "avx" in flags:
+        bits |= FPU_AVX
+    if "fma" in flags:
+        bits |= FPU_FMA
+    return str(bits)
 
 def scratch_env(root):
     """Environment that keeps Ardour's and the plug-in's files inside root."""
@@ -90,6 +114,11 @@ def scratch_env(root):
         "LC_ALL": "C",
     })
     env.pop("DISPLAY", None)
+    # Ardour 7.3's AVX-512F buffer mixing writes 4 floats past an export buffer and glibc aborts
+    # it later (fixed in Ardour 8.10): its AVX/SSE routines are used instead, whatever the synth.
+    fpu = ardour_fpu_flags()
+    if fpu is not None and "ARDOUR_FPU_FLAGS" not in env:
+        env["ARDOUR_FPU_FLAGS"] = fpu
     return env
 
 
@@ -469,10 +498,10 @@ def session(args):
         env, _ = prepare_host(args.bundle, root, "Ostrel")
         log(f"scan ok; session with {ptype} {plugin} in {root}")
         reasons = []
-        for n in range(1, ATTEMPTS + 1):
+        for n in range(1, args.attempts + 1):
             folder = os.path.join(root, f"attempt{n}")
             os.makedirs(folder)
-            log(f"attempt {n}:")
+            log(f"attempt {n}:" if n == 1 else f"attempt {n}, after: {reasons[-1]}")
             try:
                 attempt(env, folder, plugin, ptype, ostrel)
             except CheckFailed as e:
@@ -491,7 +520,7 @@ def session(args):
             log(f"PASS: Ardour played {len(NOTES)} notes through {plugin}"
                 + (", followed Cutoff set and automated, and kept it across a reopen" if ostrel else ""))
             return 0
-        log(f"FAIL after {ATTEMPTS} attempts:")
+        log(f"FAIL after {args.attempts} attempt(s):")
         for r in reasons:
             log(f"  {r}")
         return 1
@@ -525,6 +554,8 @@ def main():
                    help='"vst3:NAME" or "lv2:URI" (default vst3:Ostrel)')
     p.add_argument("--keep", action="store_true", help="keep the scratch folder")
     p.add_argument("--wav-dir", help="copy the passing attempt's WAVs here")
+    p.add_argument("--attempts", type=int, default=ATTEMPTS,
+                   help=f"attempts before failing, each in a fresh session (default {ATTEMPTS})")
     args = parser.parse_args()
 
     needed = [SCANNER] + ([ARDOUR_LUA] if args.command == "session" else [])

@@ -14,6 +14,8 @@ A change to a record, from start to finish:
     tools/bank/bank_design.py --take-levels /tmp/levels.tsv; tools/build.sh release
     build/release/tools/bank/bank_volumes                         (must say: 0 of 256 differ)
     build/release/tools/bank/bank_render --out DIR INDEX...       (listen, look at spectrograms)
+    build/release/tools/bank/bank_measure INDEX...                (through the bundle: brightness,
+                                                                   onsets, swing, partials; --pair)
 A level outside 0.388..1 means the design is too loud or too quiet: change the sound, not the
 figure. bank_volumes --full and --try show how far a design is from its target.
 """

@@ -39,7 +39,7 @@ R("Acid Squelch", "One 16' saw, resonance high, a snappy filter envelope and gli
 R("Octave Bass", "Saw at 16' over a square at 32': every note doubled an octave down",
   "r1=1 r2=0 w2=2 fs=.2 cut=.3 res=.3 fenv=.45 ad=.45 as=.7 det=.01", True)
 R("FM Growl Bass", "VCO II frequency-modulates a 16' saw under a resonant filter: a growling bass",
-  "r1=1 fm=.45 r2=1 w2=2 x1=1 x2=.4 fd=.5 fs=.3 cut=.3 res=.4 fenv=.4 as=.85 ar=.25", True)
+  "r1=1 fm=.22 r2=1 w2=2 x1=1 x2=.5 fd=.5 fs=.3 cut=.3 res=.6 fenv=.5 as=.85 ar=.25", True)
 R("Pluck Bass", "Pulse and saw at 16' with short filter and amplifier decays: a plucked bass",
   "r1=1 w1=3 r2=1 det=.02 x1=1 x2=.6 cut=.18 res=.4 fenv=.6 as=0 vf=.4", True)
 R("Looping Wobble", "A triangle modulator at about 3 Hz sweeps a resonant filter over 16' saw and square: a wobble bass",
@@ -73,7 +73,7 @@ R("Duo Bend Lead", "2-voice: hold one key and play another; only VCO I glides, s
 R("Trill Chord", "2-voice with a square modulator trilling VCO I a whole tone: two keys make a trilled interval",
   "rate=.8 shape=1 voices=1 w1=2 m1=.2887 r2=2 w2=3 x1=.9 x2=.9 fs=.5 cut=.5 res=.3 fenv=.35 as=1 ar=.25")
 R("Hollow Square", "Squares at 8' and 4', the filter mostly open: a hollow, woody lead",
-  "w1=2 r2=3 w2=2 x1=1 x2=.35 fd=.45 fs=.6 cut=.45 res=.2 fenv=.2 as=1 m1=.05 rate=.6")
+  "w1=2 r2=3 w2=2 x1=1 x2=.35 fd=.45 fs=.6 cut=.45 res=.2 fenv=.2 as=1 m1=.05")
 R("Siren Lead", "A slow triangle modulator swings both VCOs about three semitones up and down: a siren lead",
   "rate=.35 shape=0 r1=2 w1=1 m1=.35 r2=2 w2=3 m2=.35 det=.01 fd=.5 fs=.5 cut=.55 res=.45 fenv=.2 as=1 ar=.35 fmod=.2")
 R("FM Bell Lead", "VCO II at 4' frequency-modulates a triangle: bell tones that decay to a soft sustain",
@@ -131,7 +131,7 @@ R("Glass Choir", "Poly: triangles and squares through a resonant filter, VCO II 
 R("Aurora", "Poly: a saw pad whose filter a slow modulator and a long envelope keep moving, spread wide",
   "rate=.2 r1=2 w1=1 r2=3 w2=1 det=.02 fa=.7 fd=.8 fs=.4 cut=.3 res=.45 fmod=.2 fenv=.3 aa=.6 as=1 ar=.7 poly=1 spread=.8 m2=.06 pv=6")
 R("Tremolo Organ", "Poly: squares at 8' and 4', the modulator on the amplifier: an organ with tremolo",
-  "rate=.66 shape=0 r1=2 w1=2 r2=3 w2=2 x1=1 cut=.6 res=.1 fenv=0 as=1 ar=.15 amod=.8 poly=1 pv=6")
+  "rate=.66 r1=2 w1=2 r2=3 w2=2 x1=1 cut=.6 res=.1 fenv=0 as=1 ar=.15 amod=.97 poly=1 pv=6")
 R("Taiga Organ", "Poly: squares at 16' and 8' with a short filter click on each key: a reedy folk organ",
   "r1=1 w1=2 r2=2 w2=2 x1=.9 x2=1 cut=.55 res=.15 fenv=.1 as=1 poly=1 det=.01 spread=.3 pv=6")
 R("Space Station", "Poly: resonant pad with a slowly sweeping filter, spread wide",
@@ -209,15 +209,15 @@ R("Countdown", "A 4' square beeping through a band-pass from a periodic envelope
 
 # DRUMS
 R("Snare", "Noise over two triangles with short decays: a snappy snare",
-  "r1=2 w1=0 r2=3 w2=0 x1=.7 x2=.4 nz=1 fd=.25 fs=0 cut=.55 res=.2 fenv=.4 ad=.33 as=0 ar=.3")
+  "r1=2 w1=0 r2=3 w2=0 x1=.5 x2=.3 nz=1 fd=.3 fs=0 cut=.74 res=.2 fenv=.55 ad=.33 as=0 ar=.3")
 R("Hi-Hat", "Noise through a high band-pass with a very short decay: a closed hi-hat",
   "x1=0 x2=0 nz=1 cut=.92 res=.4 bp=1 fenv=0 ad=.18 as=0 ar=.12")
 R("Open Hat", "Noise through a high band-pass with a longer decay: an open hi-hat",
   "x1=0 x2=0 nz=1 cut=.9 res=.35 bp=1 fenv=0 ad=.45 as=0 ar=.45")
 R("Tom Zap", "A resonant filter swept down fast over a 16' triangle, tuned by the keys: an electronic tom",
   "r1=1 w1=0 x2=0 fs=0 cut=.15 res=.9 fenv=.7 ad=.45 as=0 ar=.35 kt=1", True)
-R("Clap", "Noise through a mid band-pass with a quick decay: a clap",
-  "x1=0 x2=0 nz=1 fd=.2 cut=.6 res=.8 bp=1 fenv=.2 ad=.3 as=0")
+R("Clap", "Noise through a high band-pass with a quick decay: a bright clap",
+  "x1=0 x2=0 nz=1 fd=.2 cut=.76 res=.5 bp=1 fenv=.3 ad=.3 as=0")
 R("Cowbell 82", "Two squares a major third apart through a band-pass with a short decay: a cowbell",
   "r1=3 w1=2 r2=3 w2=2 det=1 cut=.65 res=.5 bp=1 fenv=.1 ad=.4 as=0 ar=.3 drift=0")
 R("Rim Click", "A noise tick into a ringing band-pass with a very short decay: a rim click",
@@ -312,8 +312,8 @@ R("Deep House Sub", "Triangles at 16' and 32', rounded by the filter: a deep hou
   "r1=1 w1=0 r2=0 w2=0 x1=1 x2=.5 fs=0 cut=.25 res=.2 fenv=.2 ad=.45 as=.5 ar=.2", True)
 R("Acid Line Bass", "A 16' saw, resonance near ringing, a snappy filter, glide and velocity on the filter: an acid line",
   "glide=.2 r1=1 w1=1 x2=0 fs=0 cut=.15 res=.9 fenv=.55 as=.8 ar=.15 vf=.6 drive=.8", True)
-R("Acid Square Bass", "The acid line on a 16' square: resonance high, a snappy filter, glide",
-  "glide=.2 r1=1 w1=2 x2=0 fs=0 cut=.15 res=.85 fenv=.55 as=.8 ar=.15 vf=.5 drive=.8", True)
+R("Acid Square Bass", "The acid line on a 16' square: hollow and rounder, a shorter filter snap, less resonance, a longer glide",
+  "glide=.3 r1=1 w1=2 x2=0 fd=.25 fs=0 cut=.22 res=.7 fenv=.45 as=.7 ar=.15 vf=.5 drive=.6", True)
 R("Techno Rumble Bass", "A 32' saw with noise, drive full and a long decay: a rumbling techno bass",
   "r1=0 w1=1 r2=1 w2=0 x1=1 x2=.7 nz=.15 fd=.55 fs=.2 cut=.18 res=.5 fenv=.25 ad=.7 as=.3 ar=.4 drive=1", True)
 R("Electro Zap Bass", "A resonant filter zaps down on each note of a 16' pulse: electro bass",
@@ -325,7 +325,7 @@ R("Disco Octave Bass", "Saws at 16' and 8' with a springy filter: play octave ju
 R("Italo Pulse Bass", "Two pulses at 16' with a tight envelope: an eighth-note disco bass",
   "r1=1 w1=3 r2=1 w2=3 det=.02 x1=1 x2=.8 fs=0 cut=.28 res=.35 fenv=.45 ad=.35 as=.3 ar=.1", True)
 R("FM Techno Bass", "A 16' triangle frequency-modulated by VCO II, driven: a hard, metallic techno bass",
-  "r1=1 w1=0 fm=.55 r2=2 w2=1 x2=0 fs=.1 cut=.35 res=.3 fenv=.4 ad=.4 as=.5 ar=.15 drive=.8", True)
+  "r1=1 w1=0 fm=.25 r2=2 w2=1 x2=0 fs=.1 cut=.35 res=.45 fenv=.4 ad=.4 as=.5 ar=.15 drive=1", True)
 R("Click Bass", "A very short filter spike on a 16' square: a bass with a click on top",
   "r1=1 w1=2 x2=0 fd=.12 fs=0 cut=.2 res=.3 fenv=.8 ad=.4 as=.4 ar=.15", True)
 R("Italo Lead", "Saw and pulse with a little detune, vibrato and glide: a bright disco lead",
@@ -365,7 +365,7 @@ R("Drop Sweep", "Saws and noise with the filter falling from wide open over seco
 R("Kick Boom", "A resonant filter slammed shut over a 32' triangle with a long decay: a booming kick",
   "r1=0 w1=0 x2=0 fs=0 cut=.1 res=.9 fenv=.8 ad=.6 as=0 ar=.4 drive=.9 kt=1", True)
 R("Club Clap", "Band-passed noise with a quick decay and a touch of drive: a club clap",
-  "x1=0 x2=0 nz=1 fd=.25 fs=0 cut=.62 res=.8 bp=1 fenv=.15 ad=.35 as=0 ar=.3 drive=.8")
+  "x1=0 x2=0 nz=1 fd=.25 fs=0 cut=.76 res=.5 bp=1 fenv=.25 ad=.35 as=0 ar=.3 drive=.8")
 
 # COLDWAVE PACK
 R("Cold Chorus Bass", "Two 16' saws detuned into a chorus-like beat: a cold bass",
@@ -404,8 +404,8 @@ R("Broadcast Lead", "A band-pass thins saw and pulse: a lead heard over the radi
   "r1=2 w1=1 r2=2 w2=3 x1=1 x2=.8 fd=.5 fs=.5 cut=.6 res=.4 bp=1 fenv=.2 as=1 ar=.3 m1=.05 rate=.6 glide=.1")
 R("Tape Whistle", "A 4' triangle through a ringing band-pass, drifting in pitch, with glide: a whistle on old tape",
   "glide=.2 r1=3 w1=0 x2=0 cut=.55 res=.7 bp=1 fenv=0 aa=.3 as=1 ar=.4 drift=.7 m1=.05 rate=.5")
-R("Glass Arp", "Poly: high triangles and squares through a resonant band-pass with short decays: glassy arpeggios",
-  "r1=3 w1=0 r2=4 w2=2 x1=1 x2=.4 fs=0 cut=.5 res=.65 fenv=.3 ad=.45 as=0 ar=.45 poly=1 spread=.6 kt=.8 bp=1")
+R("Glass Arp", "Poly: a periodic envelope repeats high triangle and square plucks, a square modulator lifts the square a fifth: held chords arpeggiate",
+  "rate=.525 shape=1 r1=3 w1=0 r2=4 w2=2 m2=.54 x1=.6 x2=1 fs=0 cut=.5 res=.65 fenv=.3 ad=.45 as=0 apm=1 ar=.45 poly=1 spread=.6 kt=.8 bp=1")
 R("Ice Pluck", "Poly: bright 4' pulse and triangle plucks with a resonant snap",
   "r1=3 w1=3 r2=3 w2=0 x1=.8 x2=1 fd=.28 fs=0 cut=.35 res=.5 fenv=.5 ad=.4 as=0 ar=.35 poly=1 spread=.5 vf=.4")
 R("Frost Window", "Poly: high triangles with a resonant edge: frosted chords",
@@ -418,8 +418,8 @@ R("Satellite Keys", "Poly: band-passed pulse keys over a wavering 4' triangle: d
   "rate=.65 r1=2 w1=3 r2=3 w2=0 m2=.05 x1=1 x2=.5 fd=.45 fs=.2 cut=.4 res=.35 fenv=.35 ad=.6 as=0 ar=.4 poly=1 spread=.5 bp=1")
 R("Eighties Stab", "Poly: saw and pulse chords with a brassy filter stab",
   "r1=2 w1=1 r2=2 w2=3 det=.04 fd=.38 fs=.1 cut=.35 res=.35 fenv=.5 ad=.45 as=0 ar=.25 poly=1 spread=.5 vf=.4")
-R("Anthem Brass", "Poly: swelling saw brass chords, velocity on the filter",
-  "r1=2 w1=1 r2=2 w2=1 det=.05 fa=.35 fd=.55 fs=.5 cut=.3 res=.2 fenv=.5 aa=.3 as=.95 ar=.4 poly=1 vf=.35 spread=.5 m2=.04")
+R("Anthem Brass", "Poly: saws at 8' and 16' swelling slowly open, wide and bright, velocity on the filter: anthem brass chords",
+  "r1=2 w1=1 r2=1 w2=1 det=.05 fa=.55 fd=.7 fs=.7 cut=.4 res=.3 fenv=.55 aa=.45 as=1 ar=.6 poly=1 vf=.35 spread=.9")
 R("Factory Drone", "ВКЛ. latched: a 32' pulse and a 16' saw under a slowly moving filter: factory hum",
   "rate=.2 r1=0 w1=3 r2=1 w2=1 det=.01 x1=1 x2=.8 cut=.25 res=.5 fmod=.2 fenv=0 as=1 ar=.6 hold=1 drive=.8 aa=.5", True)
 R("Power Line Drone", "ВКЛ. latched: two 32' squares beating, a fast modulator buzzing the level: power-line hum",
@@ -427,15 +427,15 @@ R("Power Line Drone", "ВКЛ. latched: two 32' squares beating, a fast modulato
 R("Cold Boom Kick", "A dark resonant kick on a 32' triangle with a longer boom",
   "r1=0 w1=0 x2=0 fd=.32 fs=0 cut=.08 res=.85 fenv=.8 ad=.55 as=0 ar=.3 kt=1", True)
 R("Machine Snare", "Noise and a square with short decays, driven: a hard machine snare",
-  "r1=2 w1=2 x1=.6 x2=0 nz=1 fd=.25 fs=0 cut=.6 res=.3 fenv=.35 ad=.3 as=0 ar=.25 drive=1")
-R("Synth Tom", "A resonant filter falling over a 16' triangle, tuned by the keys: a synth tom",
-  "r1=1 w1=0 x2=0 fd=.38 fs=0 cut=.2 res=.9 fenv=.6 ad=.5 as=0 ar=.4 kt=1", True)
+  "r1=2 w1=2 x1=.4 x2=0 nz=1 fd=.25 fs=0 cut=.8 res=.3 fenv=.5 ad=.3 as=0 ar=.25 drive=1")
+R("Synth Tom", "An 8' triangle under a gently falling filter with a longer body, tuned by the keys: a round synth tom",
+  "r1=2 w1=0 x2=0 fd=.5 fs=0 cut=.3 res=.55 fenv=.35 ad=.55 as=0 ar=.45 kt=1", True)
 R("Tin Hat", "Noise and a 2' narrow pulse through a high band-pass: a tinny hi-hat",
   "r1=4 w1=4 x1=.3 x2=0 nz=1 cut=.9 res=.5 bp=1 fenv=0 ad=.2 as=0 ar=.15")
 
 # EXPERIMENTAL PACK
-R("Ringing Filter Bass", "A near self-oscillating filter that follows the keys over a soft 16' triangle: a ringing bass",
-  "r1=1 w1=0 x1=.5 x2=0 fd=.45 fs=.1 cut=.1 res=.98 fenv=.3 as=1 ar=.3 kt=1", True)
+R("Ringing Filter Bass", "A near self-oscillating filter that follows the keys, ringing on the key over a soft 16' triangle: a ringing bass",
+  "r1=1 w1=0 x1=.5 x2=0 fd=.45 fs=.06 cut=.12 res=.98 fenv=.3 as=1 ar=.3 kt=1", True)
 R("Whistle Between", "2-voice: the filter rings by itself over two soft triangles, tuned between the two keys",
   "voices=1 r1=2 w1=0 r2=2 w2=0 x1=.4 x2=.4 cut=.5 res=1 bp=1 fenv=0 as=1 ar=.4 kt=1")
 R("Struck Resonance", "A resonant filter struck by a fast envelope rings out at the key's pitch",
@@ -446,8 +446,8 @@ R("Clockwork", "Periodic clicks, about four a second, through a ringing band-pas
   "r1=3 w1=2 x2=0 fd=.1 cut=.6 res=.6 bp=1 fenv=.2 ad=.5 as=0 ar=.05 apm=1 kt=.8")
 R("Limping Loop", "A periodic amplifier envelope pulled out of step by a square modulator on the level: a limping loop",
   "rate=.45 shape=1 r1=1 w1=1 r2=2 w2=3 x1=1 x2=.6 fd=.3 cut=.35 res=.4 fenv=.4 ad=.45 as=0 apm=1 amod=.8")
-R("Duo Pattern", "2-voice with periodic envelopes: two held keys make a pattern",
-  "voices=1 r1=2 w1=3 r2=2 w2=1 fd=.6 fpm=1 cut=.35 res=.5 fenv=.4 ad=.42 as=0 apm=1")
+R("Duo Pattern", "2-voice under a periodic, resonant filter envelope: two held keys sound on while the filter beats out a pattern",
+  "voices=1 r1=2 w1=1 r2=2 w2=2 fd=.5 fpm=1 cut=.3 res=.7 fenv=.5 ad=.42 as=.9")
 R("Broken Gong", "Heavy FM from an off-tune square with a very long decay: a cracked gong",
   "r1=1 w1=0 fm=.8 r2=2 w2=2 det=.41 x1=1 x2=.2 fd=.8 fs=0 cut=.5 res=.3 fenv=.3 ad=.85 as=0 ar=.75")
 R("Tin Foil", "Narrow pulses FM'd out of tune through a high band-pass: crinkling tin foil",
@@ -498,8 +498,8 @@ R("Stutter Hit", "A fast periodic filter envelope stutters a driven saw and puls
 # INFERNO PACK
 R("Pit Sub", "A 32' triangle and square, the filter closed and driven: a sub from the pit",
   "r1=0 w1=0 r2=0 w2=2 x1=1 x2=.4 fd=.4 fs=.3 cut=.15 res=.4 fenv=.2 as=1 ar=.3 drive=.9", True)
-R("Sub & Hiss", "A 32' triangle with a layer of hiss",
-  "r1=0 w1=0 x2=0 nz=.35 fd=.4 fs=.2 cut=.3 res=.2 fenv=.2 as=1 ar=.3", True)
+R("Sub & Hiss", "A 32' triangle under an open filter with a layer of hiss on top",
+  "r1=0 w1=0 x2=0 nz=.6 fd=.4 fs=.2 cut=.8 res=.1 fenv=.2 as=1 ar=.3", True)
 R("Nine-String Bass", "A 32' pulse and a 16' saw, picked and driven: a very low string",
   "r1=0 w1=3 r2=1 w2=1 x1=1 x2=.8 fd=.3 fs=.1 cut=.25 res=.45 fenv=.55 ad=.45 as=.4 ar=.2 drive=1", True)
 R("Riff Double Bass", "Two 16' saws, VCO II a little flat, driven: a doubled riff bass",
@@ -516,8 +516,8 @@ R("Brimstone Lead", "Driven pulse and saw with resonance and a little glide: a b
   "glide=.1 r1=2 w1=3 r2=2 w2=1 det=.04 fd=.5 fs=.5 cut=.45 res=.6 fenv=.45 as=1 ar=.3 drive=1 m1=.05 rate=.64")
 R("Burning Valve", "Square and saw driven hard with slight vibrato: an overdriven valve lead",
   "rate=.6 r1=2 w1=2 m1=.04 r2=2 w2=1 x1=1 x2=.8 fd=.5 fs=.5 cut=.5 res=.45 fenv=.3 aa=.2 as=1 ar=.35 drive=1")
-R("Phrygian Duo", "2-voice: VCO II a semitone sharp on the low key, the saw lead on the top key, driven: dark riffs",
-  "voices=1 r1=2 w1=1 r2=1 w2=3 det=.25 fd=.45 fs=.4 cut=.4 res=.5 fenv=.4 as=1 ar=.3 drive=.9")
+R("Phrygian Duo", "2-voice: a 16' square a semitone sharp on the low key, the saw lead on top, driven through a dark resonant filter",
+  "voices=1 r1=2 w1=1 r2=1 w2=2 det=.25 fd=.6 fs=.2 cut=.25 res=.7 fenv=.45 as=1 ar=.5 drive=1")
 R("Pedal Chain Sine", "Both VCOs off, the filter rings by itself following the keys with glide, driven: a sine lead",
   "glide=.25 x1=0 x2=0 cut=.3 res=1 fenv=0 aa=.3 as=1 ar=.45 drive=1 kt=1")
 R("Alarm Klaxon", "Two squares a semitone apart, a square modulator switching both up: an alarm klaxon",
@@ -531,7 +531,7 @@ R("Chaingun Burst", "Very fast periodic bursts of band-passed noise and square, 
 R("Chainsaw Rip", "Driven saw and pulse with FM and beating: a ripping chainsaw",
   "r1=1 w1=1 fm=.5 r2=1 w2=3 det=.08 fd=.5 fs=.5 cut=.45 res=.4 fenv=.3 as=1 ar=.15 drive=1")
 R("Starved Spits", "Noise and narrow pulse spitting from a periodic filter envelope, sample and hold on the filter",
-  "rate=.85 shape=3 r1=2 w1=4 x1=.5 x2=0 nz=.6 cut=.4 res=.5 fmod=.4 fenv=.3 as=.7 fpm=1 fd=.35 bp=1 ad=.3")
+  "rate=.85 shape=3 r1=2 w1=4 x1=.5 x2=0 nz=.6 cut=.4 res=.5 fmod=.4 fenv=.3 as=.7 fpm=1 bp=1 ad=.3")
 R("Tape Interference", "The noise modulator jitters VCO I, with drift and hiss through a band-pass: tape interference",
   "rate=.85 shape=2 r1=2 w1=1 m1=.15 r2=2 w2=3 x1=1 x2=.6 nz=.3 fd=.5 fs=.4 cut=.55 res=.4 bp=1 fenv=.2 as=1 ar=.3 drift=.9")
 R("Feedback Array", "ВНЕШ. up on two squares: the output feeds back into a resonant, driven filter and screams",

@@ -3,9 +3,7 @@
 //
 //   bank_render --out DIR [--low FILE] [INDEX...]     (no index: every record)
 //
-// Phrases: poly sounds play two chords; latched ones a long drone; periodic envelopes two long
-// notes; percussive ones a row of hits (low keys in the low register); low-register ones a
-// bass line; the rest a melody.
+// Phrases: ChoosePhrase of bank_sound.h (the ones bank_measure plays through the bundle).
 // Prints "index<TAB>phrase<TAB>peak dB<TAB>RMS dB<TAB>name"; files are DIR/NNN-name.wav.
 #include <algorithm>
 #include <cctype>
@@ -21,6 +19,7 @@
 #include "engine/synth_engine.h"
 #include "generator/audition.h"
 #include "presets/factory_presets.h"
+#include "tools/bank/bank_sound.h"
 #include "tools/bank/bank_tool_support.h"
 #include "tools/host/plugin_host.h"
 
@@ -28,53 +27,9 @@ namespace {
 
 constexpr double kRate = 48000.0;
 
-struct NoteEvent {
-  double onSeconds;
-  double offSeconds;
-  int32_t key;
-};
-
-struct Phrase {
-  const char* kind;
-  std::vector<NoteEvent> notes;
-  double seconds;
-};
-
-Phrase ChoosePhrase(const ostrel::Patch& patch, bool low) {
-  if (ostrel::IsPolyMode(patch)) {
-    Phrase p{"chords", {}, 7.0};
-    for (int32_t key : {48, 52, 55, 59}) p.notes.push_back({0.0, 2.5, key});
-    for (int32_t key : {45, 52, 57, 60}) p.notes.push_back({3.0, 5.5, key});
-    return p;
-  }
-  if (patch.gateHold != 0) return {"drone", {{0.0, 0.5, low ? 36 : 48}}, 6.0};
-  if (patch.vcaEnvMode == 1 || patch.vcfEnvMode == 1) {
-    const int32_t base = low ? 36 : 57;
-    return {"pattern", {{0.0, 2.4, base}, {2.6, 5.0, base + 5}}, 5.5};
-  }
-  if (ostrel::IsPercussive(patch)) {
-    Phrase p{"hits", {}, 4.0};
-    const int32_t base = low ? 36 : 60;
-    const int32_t keys[] = {base, base, base + 7, base, base + 12, base};
-    for (int i = 0; i < 6; ++i) p.notes.push_back({0.5 * i, 0.5 * i + 0.12, keys[i]});
-    return p;
-  }
-  if (low) {
-    Phrase p{"bass line", {}, 5.0};
-    const int32_t keys[] = {36, 36, 43, 39, 36, 48, 46, 43};
-    for (int i = 0; i < 8; ++i) p.notes.push_back({0.45 * i, 0.45 * i + 0.33, keys[i]});
-    return p;
-  }
-  Phrase p{"melody", {}, 6.0};
-  const int32_t keys[] = {57, 60, 64, 62, 60, 67};
-  const double lengths[] = {0.5, 0.5, 0.9, 0.4, 0.5, 1.6};
-  double t = 0.0;
-  for (int i = 0; i < 6; ++i) {
-    p.notes.push_back({t, t + lengths[i] - 0.05, keys[i]});
-    t += lengths[i];
-  }
-  return p;
-}
+using ostrel::bank::ChoosePhrase;
+using ostrel::bank::NoteEvent;
+using ostrel::bank::Phrase;
 
 // Renders the phrase with note events at their exact samples.
 void RenderPhrase(const ostrel::Patch& patch, const Phrase& phrase, std::vector<float>& left,
@@ -125,17 +80,6 @@ void RenderPhrase(const ostrel::Patch& patch, const Phrase& phrase, std::vector<
   }
 }
 
-std::string FileName(int index, const char* name) {
-  char prefix[16];
-  std::snprintf(prefix, sizeof prefix, "%03d-", index);
-  std::string file = prefix;
-  for (const char* c = name; *c; ++c) {
-    const unsigned char u = static_cast<unsigned char>(*c);
-    file += std::isalnum(u) ? static_cast<char>(std::tolower(u)) : '_';
-  }
-  return file + ".wav";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -179,7 +123,7 @@ int main(int argc, char** argv) {
     }
     const double peakDb = 20.0 * std::log10(std::max(peak, 1e-12));
     const double rmsDb = 10.0 * std::log10(std::max(sum / (2.0 * left.size()), 1e-24));
-    const std::string path = outDir + "/" + FileName(index, preset.name);
+    const std::string path = outDir + "/" + ostrel::bank::RecordFileName(index, preset.name);
     if (!ostrel::host::WriteWavFloat(path, left, right, static_cast<int>(kRate))) {
       std::fprintf(stderr, "cannot write %s\n", path.c_str());
       ++failed;

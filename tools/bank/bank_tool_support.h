@@ -1,6 +1,7 @@
-// What the two bank tools share: the low-register table and a record's level run.
+// What the bank tools share: the low-register table and the file names of their renders.
 #pragma once
 
+#include <cctype>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -25,6 +26,18 @@ inline std::set<std::string> ReadLowRegister(const std::string& path, bool& ok) 
 
 inline std::string DefaultLowRegisterPath() {
   return std::string(OSTREL_BANK_TOOLS_DIR) + "/low_register.txt";
+}
+
+// "091-snare.wav": the record's index and its name in lower case, other characters as "_".
+inline std::string RecordFileName(int index, const char* name) {
+  char prefix[16];
+  std::snprintf(prefix, sizeof prefix, "%03d-", index);
+  std::string file = prefix;
+  for (const char* c = name; *c; ++c) {
+    const unsigned char u = static_cast<unsigned char>(*c);
+    file += std::isalnum(u) ? static_cast<char>(std::tolower(u)) : '_';
+  }
+  return file + ".wav";
 }
 
 }  // namespace ostrel::bank

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
+#include <ctime>
 
 namespace ostrel::host {
 namespace {
@@ -94,8 +96,18 @@ void HostRunLoop::RunFor(double seconds, const std::function<bool()>& done) {
     for (const Timer& t : timers_) next = std::min(next, t.due);
     std::vector<pollfd> pfds;
     for (const Fd& f : fds_) pfds.push_back({f.fd, POLLIN, 0});
-    const int timeoutMs = std::max(0, static_cast<int>((next - now) * 1000.0));
-    poll(pfds.data(), pfds.size(), timeoutMs);
+    // Sleeps until the next timer is due, to the nanosecond: whole milliseconds rounded down
+    // would wake up to a millisecond early and spin through the rest.
+    const double wait = std::max(0.0, next - now);
+    timespec timeout{};
+    timeout.tv_sec = static_cast<time_t>(wait);
+    timeout.tv_nsec =
+        static_cast<long>(std::ceil((wait - static_cast<double>(timeout.tv_sec)) * 1e9));
+    if (timeout.tv_nsec >= 1000000000L) {
+      ++timeout.tv_sec;
+      timeout.tv_nsec -= 1000000000L;
+    }
+    ppoll(pfds.data(), pfds.size(), &timeout, nullptr);
     // Handlers may unregister themselves or others: look each one up again before calling.
     for (const pollfd& p : pfds) {
       if ((p.revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;

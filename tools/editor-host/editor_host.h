@@ -1,6 +1,6 @@
 // The host side of a plug-in editor: a top-level X window, an IPlugFrame that resizes it, and an
 // IRunLoop of file descriptors and timers driven by poll() on the calling thread, as a Linux host
-// runs its GUI thread.
+// runs its UI thread.
 #pragma once
 
 #include <functional>

@@ -1,4 +1,4 @@
-// ostrel-editor-host: opens a bundle's editor in an X window and runs it like a host's GUI thread.
+// ostrel-editor-host: opens a bundle's editor in an X window and runs it like a host's UI thread.
 //   ostrel-editor-host --bundle PATH [--seconds S] [--screenshot OUT.png]
 #include <cstdio>
 #include <cstdlib>

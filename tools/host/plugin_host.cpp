@@ -66,8 +66,8 @@ std::unique_ptr<HostInstance> HostInstance::Create(IPluginFactory* factory, cons
   std::unique_ptr<HostInstance> inst(new HostInstance());
   inst->handler_.OfferGroupEdits(groupEdits);
   void* obj = nullptr;
-  if (factory == nullptr || factory->createInstance(cid, IComponent::iid.bytes, &obj) != kResultOk ||
-      obj == nullptr) {
+  if (factory == nullptr ||
+      factory->createInstance(cid, IComponent::iid.bytes, &obj) != kResultOk || obj == nullptr) {
     error = "createInstance(IComponent) failed";
     return nullptr;
   }

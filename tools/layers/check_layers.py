@@ -6,7 +6,9 @@ Usage: check_layers.py ROOT       check the tree at ROOT; exit 1 on any upward i
 
 The layers, lowest first, with the libraries each may include from directly (the rest follows
 by inclusion). A file belongs to the most specific entry naming it: a file before its folder.
-core/ holds three libraries; core/CMakeLists.txt makes the same split.
+core/ holds four libraries; core/CMakeLists.txt makes the same split. The editor builds on the
+seam (what the plug-in class and its editor share), never on the plug-in class; the module joins
+the two.
 """
 import os
 import re
@@ -25,11 +27,13 @@ LAYERS = [
     ("settings", ["core/settings.", "core/plugin_config.", "core/editor_size.h"],
      ["params", "plug", "os"]),
     ("presets", ["presets/"], ["params", "settings"]),
-    ("generator", ["generator/"], ["engine", "params", "settings"]),
-    ("core", ["core/"], ["presets", "generator", "settings", "params", "engine"]),
-    ("editor", ["editor/"], ["core", "graphics"]),
+    ("generator", ["generator/"], ["engine"]),
+    ("seam", ["core/control_tags.h", "core/undo_state.h", "core/held_keys_display.h",
+              "core/editor_requests."], []),
+    ("core", ["core/"], ["seam", "presets", "generator", "settings", "params", "engine"]),
+    ("editor", ["editor/"], ["seam", "presets", "generator", "settings", "params", "graphics"]),
     ("browser", ["browser/"], ["editor"]),
-    ("module", ["module/"], ["editor", "browser"]),
+    ("module", ["module/"], ["core", "editor", "browser"]),
 ]
 # Folders no library may include from.
 OUTSIDE = ["tests/", "tools/", "bench/"]
@@ -94,18 +98,25 @@ def self_test():
             "core/ostrel.cpp": '#include "editor/layout.h"\n',  # the plug-in class reaching up
             "platform/plug/iparam.h": '#include "core/params.h"\n',  # platform knowing the product
             "core/params.h": "",
+            # the editor reaching past the seam into the plug-in class
+            "editor/keyboard.h": '#include "core/held_keys_display.h"\n#include "core/idle_tick.h"\n',
+            "core/held_keys_display.h": "",
+            "core/idle_tick.h": "",
+            "generator/audition.cpp": '#include "core/params.h"\n',  # the generator knows the engine only
         }
         for path, text in files.items():
             os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
             with open(os.path.join(root, path), "w", encoding="utf-8") as f:
                 f.write(text)
         faults = check(root)
-        expected = {"core/ostrel.cpp", "platform/plug/iparam.h"}
+        expected = {"core/ostrel.cpp", "platform/plug/iparam.h", "editor/keyboard.h",
+                    "generator/audition.cpp"}
         caught = {fault.split(" ")[0].rstrip(":") for fault in faults}
-        if caught != expected:
-            print(f"self-test: caught {sorted(caught)}, expected {sorted(expected)}")
+        if caught != expected or len(faults) != len(expected):
+            print(f"self-test: caught {sorted(caught)} ({len(faults)} faults), "
+                  f"expected {sorted(expected)}")
             return 1
-    print("self-test: both upward includes caught, nothing else")
+    print(f"self-test: the {len(expected)} upward includes caught, nothing else")
     return 0
 
 

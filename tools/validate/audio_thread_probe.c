@@ -2,6 +2,9 @@
  * unchanged, and counted when the calling thread has armed the probe. clock_gettime is left out:
  * it runs in the vDSO without entering the kernel. */
 #define _GNU_SOURCE
+#include <features.h>
+/* glibc's inline copies (vprintf in <stdio.h>) would make the wrappers of those names inline. */
+#undef __USE_EXTERN_INLINES
 #include <dlfcn.h>
 #include <pthread.h>
 #include <semaphore.h>

@@ -16,6 +16,8 @@ struct Options {
   std::string bundle;
   bool longForm = false;
   uint32_t seed = 1982;
+  // The files check: the case a child runs (-1: the parent, which runs every case in a child).
+  int fileCase = -1;
   // Short and long sizes of one count.
   int Count(int shortCount, int longCount) const { return longForm ? longCount : shortCount; }
 };
@@ -110,6 +112,7 @@ void CheckQueues(const Options&, Tally&);
 void CheckStrings(const Options&, Tally&);
 void CheckProcessing(const Options&, Tally&);
 void CheckLongRender(const Options&, Tally&);
+void CheckFiles(const Options&, Tally&);
 void CheckEditor(const Options&, Tally&);
 void CheckAudioThread(const Options&, Tally&);
 

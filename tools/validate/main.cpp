@@ -1,10 +1,6 @@
 // ostrel-validate: runs a built bundle through what a hostile host does and prints one line per
 // check with its counts. Each check runs in a child process of its own, so a crash or a
 // sanitizer report fails that check and the others still run. Exit status 1 on any failure.
-#include <limits.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,8 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/xvfb_server.h"
+#include "tests/support/temp_folder.h"
 #include "tools/validate/check.h"
+#include "tools/validate/child_process.h"
+#ifndef _WIN32
+#include "tests/support/xvfb_server.h"
+#endif
 
 namespace {
 
@@ -40,6 +40,8 @@ const Check kChecks[] = {
      "rates from 1 Hz to 1 GHz, odd block sizes and channel layouts"},
     {"long-render", ostrel::validate::CheckLongRender,
      "long renders checked for non-finite and denormal samples"},
+    {"files", ostrel::validate::CheckFiles,
+     "odd profile folders, settings files that are no files, paths at the length limit"},
     {"editor", ostrel::validate::CheckEditor, "editor open/close churn while audio runs"},
     {"audio-thread", ostrel::validate::CheckAudioThread,
      "heap, lock and system calls inside process(), with a positive control"},
@@ -55,18 +57,12 @@ void Usage() {
   for (const Check& c : kChecks) std::fprintf(stderr, "    %-15s %s\n", c.name, c.what);
 }
 
-std::string SelfPath() {
-  char path[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return {};
-  path[n] = '\0';
-  return path;
-}
-
 // Runs one check in this process and prints its line; 0 when it passed or was skipped.
 int RunHere(const Check& check, const Options& options) {
   Tally tally;
   check.run(options, tally);
+  // A files case reports under its parent's line.
+  if (options.fileCase >= 0) std::printf("  case %d: ", options.fileCase);
   std::printf("%s\n", tally.Line(check.name).c_str());
   std::fflush(stdout);
   return tally.Failed() ? 1 : 0;
@@ -75,36 +71,24 @@ int RunHere(const Check& check, const Options& options) {
 // Runs one check in a child (this program again, the probe preloaded for the audio thread);
 // true when it passed or was skipped.
 bool RunInChild(const Check& check, const Options& options, const std::string& self) {
-  std::fflush(stdout);
-  const pid_t child = fork();
-  if (child == 0) {
-    std::vector<std::string> args = {
-        self,     "--bundle", options.bundle, "--seed", std::to_string(options.seed),
-        "--only", check.name};
-    if (options.longForm) args.push_back("--long");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (std::strcmp(check.name, "audio-thread") == 0) {
-      const std::string probe =
-          (std::filesystem::path(self).parent_path() / kProbeLibrary).string();
-      if (std::filesystem::exists(probe)) setenv("LD_PRELOAD", probe.c_str(), 1);
-    }
-    execv(self.c_str(), argv.data());
-    _exit(127);
+  std::vector<std::string> args = {
+      "--bundle", options.bundle, "--seed", std::to_string(options.seed), "--only", check.name};
+  if (options.longForm) args.push_back("--long");
+  std::vector<std::pair<std::string, std::string>> env;
+  if (std::strcmp(check.name, "audio-thread") == 0) {
+    const std::string probe = (std::filesystem::path(self).parent_path() / kProbeLibrary).string();
+    if (std::filesystem::exists(probe)) env.emplace_back("LD_PRELOAD", probe);
   }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child) {
+  std::string crash;
+  const int code = ostrel::validate::RunChild(self, args, env, crash);
+  if (code == 0 || code == 1) return code == 0;
+  if (code == -1)
     std::printf("FAIL %s: could not be started\n", check.name);
-    return false;
-  }
-  if (WIFEXITED(status) && WEXITSTATUS(status) <= 1) return WEXITSTATUS(status) == 0;
-  if (WIFSIGNALED(status))
-    std::printf("FAIL %s: crashed or stopped by a sanitizer (signal %d, %s)\n", check.name,
-                WTERMSIG(status), strsignal(WTERMSIG(status)));
+  else if (code == -2)
+    std::printf("FAIL %s: crashed or stopped by a sanitizer (%s)\n", check.name, crash.c_str());
   else
     std::printf("FAIL %s: ended with status %d (a sanitizer report or a failed start)\n",
-                check.name, WEXITSTATUS(status));
+                check.name, code);
   return false;
 }
 
@@ -127,6 +111,8 @@ int main(int argc, char** argv) {
       options.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
     } else if (a == "--only" && i + 1 < argc) {
       only = argv[++i];
+    } else if (a == "--file-case" && i + 1 < argc) {
+      options.fileCase = std::atoi(argv[++i]);
     } else {
       Usage();
       return 2;
@@ -141,30 +127,32 @@ int main(int argc, char** argv) {
   }
 
   // A scratch profile: the instances read "ui.cfg" and the editor may write it.
-  std::string profile =
-      (std::filesystem::temp_directory_path() / "ostrel-validate-XXXXXX").string();
-  if (mkdtemp(profile.data()) == nullptr) {
-    std::perror("mkdtemp");
+  const std::string profile = ostrel::test::MakeTempFolder("ostrel-validate");
+  if (profile.empty()) {
+    std::perror("a scratch profile folder");
     return 2;
   }
-  setenv("USERPROFILE", profile.c_str(), 1);
+  ostrel::validate::SetEnvironment("USERPROFILE", profile);
+#ifndef _WIN32
   // The editor check needs a display: our own Xvfb when there is none.
   ostrel::test::XvfbServer xvfb;
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || display[0] == '\0') {
     if (!xvfb.Start()) unsetenv("DISPLAY");
   }
+#endif
 
   std::printf("ostrel-validate: %s form, bundle %s, seed %u\n", options.longForm ? "long" : "short",
               options.bundle.c_str(), options.seed);
-  const std::string self = SelfPath();
+  const std::string self = ostrel::validate::SelfPath();
   int failed = 0;
   for (const Check& c : kChecks)
     if (!RunInChild(c, options, self)) ++failed;
   std::printf("%s: %d of %zu checks failed\n", failed == 0 ? "PASS" : "FAIL", failed,
               std::size(kChecks));
+#ifndef _WIN32
   xvfb.Stop();
-  std::error_code ignored;
-  std::filesystem::remove_all(profile, ignored);
+#endif
+  ostrel::test::RemoveTree(profile);
   return failed == 0 ? 0 : 1;
 }

@@ -60,6 +60,8 @@ fi
 
 rm -rf "$base"
 mkdir -p "$base/src" "$prefix"
+# Built files, not the tree's sources: the format check leaves the folder out.
+touch "$root/build/windows-libs/.build-tree"
 log="$base/build.log"
 jobs="$(nproc)"
 upstream() { local v="${1#*:}"; echo "${v%-*}"; }

@@ -1,5 +1,5 @@
-// The panel artwork control and the value readout.
-#include "editor/panel_artwork.h"
+// The passive controls: the panel artwork control and the value readout.
+#include "editor/passive_controls.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,5 +1,5 @@
-// The knob painters and the layered knob.
-#include "editor/knob_rendering.h"
+// The knob painters: skirt, cap texture, cap shading, pointer and the layered knob.
+#include "editor/knob_painters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,8 +103,8 @@ struct CapStamp {
 };
 constexpr size_t kMaxCapStamps = 16;
 
-const iplug::igraphics::ILayerPtr& CapStampFor(iplug::igraphics::ICanvas& g, float r,
-                                               bool large, float half) {
+const iplug::igraphics::ILayerPtr& CapStampFor(iplug::igraphics::ICanvas& g, float r, bool large,
+                                               float half) {
   static std::vector<CapStamp> stamps;
   const float scale = g.GetDrawScale();
   for (const CapStamp& s : stamps)

@@ -1,10 +1,10 @@
-// Themed panel, button frame and letter-spaced text in the UiColors of the current palette.
-#include "editor/themed_drawing.h"
+// The themed painters: panel, button frame and letter-spaced text in the UiColors of the current
+// palette.
+#include "editor/themed_painters.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/settings.h"
 #include "editor/palette.h"
 #include "platform/text/utf8.h"
 
@@ -69,10 +69,6 @@ void DrawSpacedText(iplug::igraphics::ICanvas& g, const iplug::igraphics::TextSt
     g.DrawTextInBox(left, glyph, IRECT(x, r.T, x + gw + 4.f, r.B));
     x += gw + spacing;
   }
-}
-
-const char* PanelLettering(const char* cyrillic, const char* latin) {
-  return LatinLettering ? latin : cyrillic;
 }
 
 }  // namespace ostrel

@@ -1,5 +1,5 @@
-// Themed panel, button frame and letter-spaced text, checked on the recorded calls.
-#include "editor/themed_drawing.h"
+// The themed painters (panel, button frame, letter-spaced text), checked on the recorded calls.
+#include "editor/themed_painters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,8 @@
-// Envelopes, the saturating state-variable filter and the amplifier of one voice.
-#include "engine/envelope_filter.h"
+// The envelope generators and the set-up of a voice slot's envelopes.
+#include "engine/envelope.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace ostrel {
 
@@ -33,13 +32,13 @@ constexpr double kPeriodicRestartLevel = 0.04;
 void SetEnvelopeTimes(Envelope& envelope, double attackSeconds, double decaySeconds,
                       double sustainLevel, double releaseSeconds, double sampleRate,
                       bool periodic) {
-  envelope.attackCoef =
-      1.0 - std::exp(-1.0 / (std::max(attackSeconds, kMinAttackSeconds) * sampleRate *
-                             kAttackTauPerSecond));
-  envelope.decayCoef = 1.0 - std::exp(-1.0 / (std::max(decaySeconds, kMinDecaySeconds) *
-                                               sampleRate * kFallTauPerSecond));
+  envelope.attackCoef = 1.0 - std::exp(-1.0 / (std::max(attackSeconds, kMinAttackSeconds) *
+                                               sampleRate * kAttackTauPerSecond));
+  envelope.decayCoef =
+      1.0 -
+      std::exp(-1.0 / (std::max(decaySeconds, kMinDecaySeconds) * sampleRate * kFallTauPerSecond));
   envelope.releaseCoef = 1.0 - std::exp(-1.0 / (std::max(releaseSeconds, kMinDecaySeconds) *
-                                                 sampleRate * kFallTauPerSecond));
+                                                sampleRate * kFallTauPerSecond));
   envelope.sustain = sustainLevel;
   envelope.periodic = periodic;
 }
@@ -80,13 +79,13 @@ double TickEnvelope(Envelope& e) {
 
 void SetVoiceEnvelopes(SynthVoice& voice, const Patch& p, const ControlValues& c, double sr) {
   SetEnvelopeTimes(voice.filterEnv, c.attackSecondsVcf, c.decaySecondsVcf, p.vcfSustain,
-                   c.releaseSecondsVcf, sr, p.vcfEnvMode == 1);
+                   c.releaseSecondsVcf, sr, p.vcfEnvMode == kPeriodic);
   SetEnvelopeTimes(voice.ampEnv, c.attackSecondsVca, c.decaySecondsVca, p.vcaSustain,
-                   c.releaseSecondsVca, sr, p.vcaEnvMode == 1);
+                   c.releaseSecondsVca, sr, p.vcaEnvMode == kPeriodic);
 }
 
 void ReleaseUnusedSlot(SynthVoice& voice, const Patch& p, const ControlValues& c, double sr) {
-  constexpr double kFastReleaseSeconds = 0.02;
+  constexpr double kFastReleaseSeconds = 0.02;  // short, yet long enough not to click
   const int32_t stage = voice.ampEnv.stage;
   if (!voice.gate && stage != kStageAttack && stage != kStageDecay && stage != kStageSustain) {
     return;
@@ -99,56 +98,6 @@ void ReleaseUnusedSlot(SynthVoice& voice, const Patch& p, const ControlValues& c
                    kFastReleaseSeconds, sr, false);
   ReleaseEnvelope(voice.filterEnv);
   ReleaseEnvelope(voice.ampEnv);
-}
-
-VoiceControl TickVoiceControl(SynthVoice& voice, int slot, const Patch& patch,
-                              const ControlValues& c, double m, double osr, double polyGain,
-                              VoiceControlCache& cache) {
-  const double ef = TickEnvelope(voice.filterEnv);
-  const double ea = TickEnvelope(voice.ampEnv);
-
-  const double kt = patch.keyTrack * ((voice.pitch1 + voice.pitch2) / 2.0 - 60.0) / 12.0;
-  const double vt = (voice.velocity - 0.75) * patch.velocityToVcf;
-  const auto exp2 = [](double v) { return std::pow(2.0, v); };
-  double fc;
-  if (patch.cutoffLaw != 0) {
-    fc = c.baseCutoffHz *
-         cache.cutoffFactor.Get(
-             4.0 * c.cutoffModAmount * m + 9.0 * c.cutoffEnvAmount * ef + kt + 4.0 * vt, exp2);
-  } else {
-    // Envelope and modulator add hertz, as on the original.
-    fc = cache.keyTrackFactor.Get(kt, exp2) *
-         (c.baseCutoffHz + 16000.0 * (c.cutoffEnvAmount * ef + 0.5 * vt) +
-          6000.0 * c.cutoffModAmount * m);
-  }
-  fc *= c.resonanceCutoffFactor;
-  fc = fc < 18.0 ? 18.0 : std::min(fc, 0.4 * osr);
-
-  VoiceControl out;
-  out.filterCoef = cache.filterCoef.Get(
-      std::numbers::pi * fc / osr, [](double w) { return 2.0 * std::sin(w); });
-  out.damping = 0.022 / (fc / 150.0 + 1.0) + 0.004;
-
-  const double x = patch.lfoShape == 0 ? 0.5 * m + 0.5 : std::max(m, 0.0);
-  const double vcaMod = patch.vcaMod * patch.vcaMod;
-  static const double kLevelNorm = std::tanh(1.4);
-  const double a = cache.modulatedLevel.Get(1.4 * (1.0 - vcaMod * x),
-                                            [](double v) { return std::tanh(v); }) /
-                   kLevelNorm * ea * (1.0 - patch.velocityToVca * (1.0 - voice.velocity)) *
-                   polyGain;
-
-  double pan = 0.0;
-  if (IsPolyMode(patch)) pan = (slot % 2 == 0 ? -0.8 : 0.8) * c.spread;
-  const auto root = [](double v) { return std::sqrt(v); };
-  out.leftGain = cache.panLeft.Get((1.0 - pan) / 2.0, root) * a * 1.41421356;
-  out.rightGain = cache.panRight.Get((1.0 + pan) / 2.0, root) * a * 1.41421356;
-  return out;
-}
-
-VoiceControl TickVoiceControl(SynthVoice& voice, int slot, const Patch& patch,
-                              const ControlValues& c, double m, double osr, double polyGain) {
-  VoiceControlCache cache;
-  return TickVoiceControl(voice, slot, patch, c, m, osr, polyGain, cache);
 }
 
 }  // namespace ostrel

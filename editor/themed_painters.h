@@ -1,5 +1,5 @@
-// Themed drawing shared by the popup menu and the browser: panel, button frame, spaced text.
-// UI thread: painters read UiColors, which the layout rewrites at every build.
+// The themed painters shared by the popup menu and the browser: panel, button frame, spaced text.
+// [ui-thread] painters read UiColors, which the layout rewrites at every build.
 #pragma once
 
 #include <string_view>
@@ -21,8 +21,5 @@ void DrawThemedButtonFrame(iplug::igraphics::ICanvas& g, const iplug::igraphics:
 void DrawSpacedText(iplug::igraphics::ICanvas& g, const iplug::igraphics::TextStyle& style,
                     std::string_view text, const iplug::igraphics::IRECT& r, float spacing,
                     bool centred);
-
-// The panel lettering in use: the Latin form when LatinLettering is set, else the Cyrillic one.
-const char* PanelLettering(const char* cyrillic, const char* latin);
 
 }  // namespace ostrel

@@ -1,4 +1,5 @@
-// Envelopes, the saturating state-variable filter and the amplifier of one voice.
+// The filter and amplifier of one voice: cutoff, filter coefficients, level and pan once per host
+// sample, and the saturating state-variable filter step at the oversampled rate.
 #pragma once
 
 #include <algorithm>
@@ -9,26 +10,6 @@
 #include "engine/synth_engine.h"
 
 namespace ostrel {
-
-// Sets the coefficients for times in seconds at the host rate; stage and level stay.
-void SetEnvelopeTimes(Envelope& envelope, double attackSeconds, double decaySeconds,
-                      double sustainLevel, double releaseSeconds, double sampleRate, bool periodic);
-// Advances one host sample; returns the new level.
-double TickEnvelope(Envelope& envelope);
-// The start of every rendered stretch: a slot in use takes the patch's envelope times; a slot
-// above the voices in use that still holds a gate or has not reached release fades out in
-// 20 ms (after "Poly Voices" is lowered or poly mode is left).
-void SetVoiceEnvelopes(SynthVoice& voice, const Patch& patch, const ControlValues& controls,
-                       double sampleRate);
-void ReleaseUnusedSlot(SynthVoice& voice, const Patch& patch, const ControlValues& controls,
-                       double sampleRate);
-// Attack rises from the current level; release leaves an idle envelope idle.
-inline void AttackEnvelope(Envelope& envelope) {
-  envelope.stage = kStageAttack;
-}
-inline void ReleaseEnvelope(Envelope& envelope) {
-  if (envelope.stage != kStageIdle) envelope.stage = kStageRelease;
-}
 
 // A voice's filter and amplifier settings for one host sample.
 struct VoiceControl {
@@ -56,31 +37,44 @@ VoiceControl TickVoiceControl(SynthVoice& voice, int slot, const Patch& patch,
 VoiceControl TickVoiceControl(SynthVoice& voice, int slot, const Patch& patch,
                               const ControlValues& controls, double m, double osr, double polyGain);
 
-inline const double kShaperOffset = std::tanh(0.01875);
+// The shaper S(v) = 1.6 (tanh((v + 0.03) / 1.6) - tanh(0.03 / 1.6)): unit slope near 0, a
+// ceiling near +-1.6, and the 0.03 bias makes it slightly asymmetric (even harmonics) while the
+// offset keeps S(0) = 0 so silence stays silence.
+inline constexpr double kShaperCeiling = 1.6;
+inline constexpr double kShaperBias = 0.03;
+inline const double kShaperOffset = std::tanh(0.01875);  // tanh(bias / ceiling)
 
-// Slightly asymmetric saturation with S(0) = 0 and unit slope near 0.
 inline double Shaper(double v) {
-  return 1.6 * (std::tanh((v + 0.03) / 1.6) - kShaperOffset);
+  return kShaperCeiling * (std::tanh((v + kShaperBias) / kShaperCeiling) - kShaperOffset);
 }
+
+// The filter loop's constants. tanh(60 v) makes the damping d a nearly constant loss for all but
+// the smallest states; the resonance feedback saturates at +-2.2 k, which holds the amplitude of
+// self-oscillation; the states are clamped to +-2.6 so no input can run the loop away.
+inline constexpr double kLossSharpness = 60.0;
+inline constexpr double kFeedbackCeiling = 2.2;
+inline constexpr double kFilterStateLimit = 2.6;
 
 // One oversampled filter step on filter input x; returns the limited output. Inline: every
 // voice runs it at the oversampled rate.
-inline double TickFilter(SynthVoice& voice, const VoiceControl& control,
-                         const ControlValues& c, bool bandPass, double x) {
+inline double TickFilter(SynthVoice& voice, const VoiceControl& control, const ControlValues& c,
+                         bool bandPass, double x) {
   const double g = control.filterCoef;
   const double d = control.damping;
   const double b0 = voice.filterBand;
   const double l0 = voice.filterLow;
-  const double b = b0 - d * std::tanh(60.0 * b0);
+  const double b = b0 - d * std::tanh(kLossSharpness * b0);
   const double l = l0 + g * voice.cutoffSpread * Shaper(b);
-  const double lp = l - d * std::tanh(60.0 * l);
-  const double h = 2.0 * x - lp - 2.0 * b + 2.2 * c.resonanceK * std::tanh(b / 2.2);
-  voice.filterBand = std::clamp(b0 + g * Shaper(h), -2.6, 2.6);
-  voice.filterLow = std::clamp(l, -2.6, 2.6);
+  const double lp = l - d * std::tanh(kLossSharpness * l);
+  const double h =
+      2.0 * x - lp - 2.0 * b + kFeedbackCeiling * c.resonanceK * std::tanh(b / kFeedbackCeiling);
+  voice.filterBand = std::clamp(b0 + g * Shaper(h), -kFilterStateLimit, kFilterStateLimit);
+  voice.filterLow = std::clamp(l, -kFilterStateLimit, kFilterStateLimit);
   const double y = bandPass ? b : lp;
   const double y2 = y * y;
   const double limiterBase = 1.0 + y2 * y2;
-  // Linear for small signals, approaching +-1; a base of exactly 1 divides by exactly 1.
+  // y / (1 + y^4)^(1/4): linear for small signals, approaching +-1; a base of exactly 1 divides
+  // by exactly 1.
   return limiterBase == 1.0 ? y : y / std::pow(limiterBase, 0.25);
 }
 

@@ -1,10 +1,11 @@
-// The dark knob of the panel: ribbed skirt, textured cap that turns with the value, sheen and
-// rim, cream pointer; and the two cached layers that keep a knob's frame to two bitmap draws.
+// The knob painters: the panel's dark knob (ribbed skirt, textured cap that turns with the
+// value, sheen and rim, cream pointer) and the cached layers that keep a knob's frame to two
+// bitmap draws.
 //
 // A knob of radius r centred at (cx, cy): the skirt is a disc of radius r centred 0.12 r lower,
 // the cap a disc of radius 0.84 r about (cx, cy). Angles in degrees, 0 up, clockwise positive
 // (-135 lower left, +135 lower right). "Large" is the rotary selectors' look: 48 ridges, a
-// hammered cap and a broader pointer. UI thread.
+// hammered cap and a broader pointer. [ui-thread]
 #pragma once
 
 #include "platform/graphics/canvas.h"

@@ -1,4 +1,5 @@
-// The factory's records, made from the configuration record.
+// The module factory's two records, the plug-in's VST 3 class record and the factory's own, made
+// from the configuration record.
 #include <cstring>
 
 #include "core/ostrel.h"

@@ -1,6 +1,6 @@
 // The two passive controls over the whole editor: the panel artwork (a list of painters drawn
 // once into a cached layer) and the value readout (the bubble that names a control and its value
-// under it). Neither ever takes the mouse. UI thread.
+// under it). Neither ever takes the mouse. [ui-thread]
 #pragma once
 
 #include <functional>
