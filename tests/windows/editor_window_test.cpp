@@ -381,6 +381,23 @@ TEST_F(EditorInWine, KnobTurnUndoAndRedoThroughTheWindow) {
   EXPECT_NEAR(Param(kCutoff), turned, 1e-9);
 }
 
+// A double click (the second press a WM_LBUTTONDBLCLK) puts a turned knob back to its default.
+TEST_F(EditorInWine, ADoubleClickPutsAKnobBackToItsDefault) {
+  constexpr int kCutoff = 25;
+  int x = 0, y = 0;
+  ASSERT_TRUE(ControlCentre(kCutoff, x, y));
+  ASSERT_TRUE(Open());
+  const double start = Param(kCutoff);
+  PointerTo(x, y);
+  for (int i = 0; i < 5; ++i) Send({MouseInput(MOUSEEVENTF_WHEEL, WHEEL_DELTA)}, 0.02);
+  PumpMessages(0.5);  // the wheel's turns are no first click
+  ASSERT_NEAR(Param(kCutoff), start + 0.05, 1e-6);
+  Send({MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP),
+        MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP)},
+       0.2);
+  EXPECT_NEAR(Param(kCutoff), start, 1e-9);
+}
+
 // One wheel notch over a knob moves it; with Shift held the step is finer.
 TEST_F(EditorInWine, WheelTurnsAKnobAndShiftMakesTheStepFiner) {
   constexpr int kCutoff = 25;
