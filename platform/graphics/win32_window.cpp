@@ -315,9 +315,13 @@ bool Win32Window::SendKey(const IKeyPress& key, bool up) {
 }
 
 void Win32Window::Forward(unsigned message, unsigned long long wParam, long long lParam) {
-  // Nobody in the editor took it: the host's window gets it, as if we had no focus.
+  // Nobody in the editor took it: the host's window gets it, as if we had no focus. A host that
+  // hands keys on to its focused child sends it straight back: that one is not passed on again.
   HWND parent = GetParent(static_cast<HWND>(hwnd_));
-  if (parent != nullptr) SendMessageW(parent, message, wParam, lParam);
+  if (parent == nullptr || forwarding_) return;
+  forwarding_ = true;
+  SendMessageW(parent, message, wParam, lParam);
+  forwarding_ = false;
 }
 
 bool Win32Window::Key(unsigned message, unsigned long long wParam, long long lParam) {

@@ -63,8 +63,9 @@ class Win32Window : public IGraphicsPlatform {
   IGraphics& graphics_;
   float hostScale_ = 0.f;  // 0 until the host gives one
   bool cursorLocked_ = false;
-  bool tracking_ = false;   // asked for WM_MOUSELEAVE
-  bool releasing_ = false;  // our own ReleaseCapture is running
+  bool tracking_ = false;    // asked for WM_MOUSELEAVE
+  bool releasing_ = false;   // our own ReleaseCapture is running
+  bool forwarding_ = false;  // a key is on its way to the host's window
   int buttonsHeld_ = 0;
   int lockX_ = 0, lockY_ = 0;  // client pixels the hidden pointer is held at
   float virtualX_ = 0.f, virtualY_ = 0.f;

@@ -437,6 +437,29 @@ TEST_F(EditorInWine, ThePowerKeyWorksFromTheWindowAndFromTheHost) {
   session_->View()->onKeyDown(u'b', 0, 0);
 }
 
+// A key the editor leaves goes to the host's window once, also when that host hands keys back to
+// its focused child (as some hosts do with the keys they do not use).
+WNDPROC gHostProc = nullptr;
+int gHostKeys = 0;
+LRESULT CALLBACK HandingBack(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_KEYDOWN && wParam == VK_F5) {
+    ++gHostKeys;
+    return SendMessageW(GetFocus(), message, wParam, lParam);
+  }
+  return CallWindowProcW(gHostProc, hwnd, message, wParam, lParam);
+}
+
+TEST_F(EditorInWine, AKeyTheEditorLeavesReachesTheHostOnceEvenWhenHandedBack) {
+  ASSERT_TRUE(Open());
+  Click(300, 50);
+  ASSERT_EQ(GetFocus(), Child());
+  gHostProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(Host(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HandingBack)));
+  Key(VK_F5);  // no key of the editor's
+  SetWindowLongPtrW(Host(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gHostProc));
+  EXPECT_EQ(gHostKeys, 1);
+}
+
 // "]" and "[" step through the factory sounds: a step forward and back returns the sound.
 TEST_F(EditorInWine, BracketKeysStepThePresets) {
   ASSERT_TRUE(Open());
