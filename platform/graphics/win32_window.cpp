@@ -69,21 +69,6 @@ bool KeyHeld(int vk) {
   return GetKeyState(vk) < 0;
 }
 
-UINT DpiOf(HWND hwnd) {
-  // GetDpiForWindow is newer than the oldest Windows the module loads on: looked up, not linked.
-  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-  static const auto fn = reinterpret_cast<GetDpiForWindowFn>(reinterpret_cast<void (*)()>(
-      GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-  if (fn != nullptr && hwnd != nullptr) {
-    const UINT dpi = fn(hwnd);
-    if (dpi > 0) return dpi;
-  }
-  HDC dc = GetDC(nullptr);
-  const int dpi = dc != nullptr ? GetDeviceCaps(dc, LOGPIXELSX) : 96;
-  if (dc != nullptr) ReleaseDC(nullptr, dc);
-  return dpi > 0 ? static_cast<UINT>(dpi) : 96u;
-}
-
 }  // namespace
 
 std::unique_ptr<Win32Window> Win32Window::Create(void* parent, IGraphics& graphics, int fps) {
@@ -135,8 +120,10 @@ void Win32Window::SetScreenScale(float scale) {
 }
 
 float Win32Window::ScreenScale() const {
-  if (hostScale_ > 0.f) return hostScale_;
-  return static_cast<float>(DpiOf(static_cast<HWND>(hwnd_))) / 96.f;
+  // As on Linux: the host's content scale, else one device pixel per unit. The window's DPI is
+  // not taken on its own: the editor's size setting decides its size, and the host's window is
+  // sized in device pixels.
+  return hostScale_ > 0.f ? hostScale_ : 1.f;
 }
 
 void Win32Window::RequestHostResize(int pixelWidth, int pixelHeight) {

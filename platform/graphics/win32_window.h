@@ -29,8 +29,7 @@ class Win32Window : public IGraphicsPlatform {
   void SetPixelSize(int width, int height);
   // Called with the wanted device-pixel size when the editor asks the host to resize.
   std::function<void(int, int)> onHostResizeRequest;
-  // The content scale the host gave (pixels per logical pixel); until it gives one, the
-  // window's DPI decides.
+  // The content scale the host gave (pixels per logical pixel); 1 until it gives one.
   void SetScreenScale(float scale);
 
   // IGraphicsPlatform
