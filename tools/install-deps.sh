@@ -8,8 +8,9 @@ packages=(
   libcairo2-dev libfreetype-dev fonts-paratype fonts-dejavu-core
   libx11-dev libxtst-dev xvfb x11-utils sox
   ardour
-  # The Windows x64 build and its tests under Wine.
+  # The Windows x64 build and its tests under Wine; the editor's libraries from Debian's sources.
   mingw-w64 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
+  libz-mingw-w64-dev dpkg-dev
 )
 
 missing=()
@@ -18,7 +19,12 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The Windows build's drawing libraries come from Debian's source packages.
+prepare_sources() { "$(dirname "$0")/windows/cross-libs.sh" --prepare; }
+if [ ${#missing[@]} -eq 0 ]; then
+  prepare_sources
+  exit 0
+fi
 
 echo "Installing: ${missing[*]}"
 sudo_cmd=()
@@ -26,3 +32,4 @@ sudo_cmd=()
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -q
 "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+prepare_sources

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/graphics/cairo_setup.h"
 #include "platform/graphics/canvas_backend.h"
 #include "platform/graphics/font_face.h"
 #include "platform/text/utf8.h"
@@ -141,6 +142,7 @@ ICanvas::ICanvas() : ICanvas(1.f, 1.f, 1.f) {}
 
 ICanvas::ICanvas(float width, float height, float scale)
     : backend_(std::make_unique<CairoBackend>()), path_(std::make_unique<DevicePath>()) {
+  EnsureCairoReady();
   ResizeTarget(width, height, scale);
 }
 

@@ -4,7 +4,11 @@
 #include <cstring>
 
 #include "platform/graphics/igraphics.h"
+#ifdef _WIN32
+#include "platform/graphics/win32_window.h"
+#else
 #include "platform/graphics/x11_window.h"
+#endif
 #include "platform/text/utf8.h"
 #include "platform/vst3/edit_controller.h"
 
@@ -14,6 +18,12 @@ namespace {
 // The view's size before it opens when the delegate declares none (SetEditorSize).
 constexpr int kUndeclaredEditorWidth = 400;
 constexpr int kUndeclaredEditorHeight = 300;
+
+#ifdef _WIN32
+constexpr const char* kOwnPlatformType = Steinberg::kPlatformTypeHWND;
+#else
+constexpr const char* kOwnPlatformType = Steinberg::kPlatformTypeX11EmbedWindowID;
+#endif
 
 using Steinberg::kResultFalse;
 using Steinberg::kResultTrue;
@@ -124,9 +134,7 @@ Steinberg::uint32 PlugView::release() {
 }
 
 tresult PlugView::isPlatformTypeSupported(Steinberg::FIDString type) {
-  return type != nullptr && std::strcmp(type, Steinberg::kPlatformTypeX11EmbedWindowID) == 0
-             ? kResultTrue
-             : kResultFalse;
+  return type != nullptr && std::strcmp(type, kOwnPlatformType) == 0 ? kResultTrue : kResultFalse;
 }
 
 tresult PlugView::attached(void* parent, Steinberg::FIDString type) {
@@ -153,28 +161,42 @@ tresult PlugView::attached(void* parent, Steinberg::FIDString type) {
 }
 
 tresult PlugView::Attach(void* parent, IGraphics* g) {
+  const int fps = g->FPS() > 0 ? g->FPS() : 60;
+#ifdef _WIN32
+  // Windows hosts have no run loop: the window ticks its own frames.
+  window_ = Win32Window::Create(parent, *g, fps);
+#else
   window_ = X11Window::Create(reinterpret_cast<unsigned long>(parent), *g);
+#endif
   if (!window_) {
     delegate_.CloseEditor();  // the returned graphics are destroyed here
     return kResultFalse;
   }
   graphics_ = g;
   delegate_.SetEditorView(this);
+#ifdef _WIN32
+  if (contentScaleGiven_) window_->SetScreenScale(contentScale_);
+#else
   window_->SetScreenScale(contentScale_);
+#endif
   window_->onHostResizeRequest = [this](int w, int h) { ResizeHostTo(w, h); };
   g->SetPlatform(window_.get());
   g->MarkAllControlsDirty();
+#ifdef _WIN32
+  g->TickFrame();
+  return kResultTrue;
+#else
 
   if (frame_ != nullptr && runLoop_ == nullptr)
     runLoop_ = Steinberg::QueryInterfaceOf<Steinberg::Linux::IRunLoop>(frame_);
   if (runLoop_ != nullptr) {
     runLoop_->registerEventHandler(&fdHandler_, window_->ConnectionFd());
-    const int fps = g->FPS() > 0 ? g->FPS() : 60;
     runLoop_->registerTimer(&frameTimer_, static_cast<Steinberg::uint64>(1000 / fps));
     delegate_.AttachIdleRunLoop(runLoop_);
   }
   g->TickFrame();
   return kResultTrue;
+#endif
 }
 
 void PlugView::Detach() {
@@ -231,7 +253,7 @@ tresult PlugView::KeyToEditor(Steinberg::char16 key, Steinberg::int16 keyCode,
     const IKeyPress k = KeyFromHost(key, keyCode, modifiers);
     const float x = graphics_->PointerX(), y = graphics_->PointerY();
     return (up ? graphics_->OnKeyUp(x, y, k) : graphics_->OnKeyDown(x, y, k)) ? kResultTrue
-                                                                               : kResultFalse;
+                                                                              : kResultFalse;
   } catch (...) {
     return kResultFalse;
   }
@@ -280,6 +302,7 @@ tresult PlugView::onFocus(Steinberg::TBool) {
 
 tresult PlugView::setFrame(Steinberg::IPlugFrame* frame) {
   frame_ = frame;
+#ifndef _WIN32
   if (frame_ != nullptr && graphics_ != nullptr && runLoop_ == nullptr && window_) {
     runLoop_ = Steinberg::QueryInterfaceOf<Steinberg::Linux::IRunLoop>(frame_);
     if (runLoop_ != nullptr) {
@@ -288,6 +311,7 @@ tresult PlugView::setFrame(Steinberg::IPlugFrame* frame) {
       delegate_.AttachIdleRunLoop(runLoop_);
     }
   }
+#endif
   return kResultTrue;
 }
 
@@ -308,6 +332,7 @@ tresult PlugView::checkSizeConstraint(Steinberg::ViewRect* rect) {
 tresult PlugView::setContentScaleFactor(float factor) {
   if (!(factor > 0.f)) return kResultFalse;
   contentScale_ = factor;
+  contentScaleGiven_ = true;
   if (window_) window_->SetScreenScale(factor);
   return kResultTrue;
 }
@@ -329,11 +354,13 @@ tresult PlugView::FdHandler::queryInterface(const Steinberg::TUID iid, void** ob
 }
 
 void PlugView::FdHandler::onFDIsSet(Steinberg::Linux::FileDescriptor) {
+#ifndef _WIN32
   // [ui-thread] (the host's run loop): nothing may escape into the host.
   try {
     if (view_.window_) view_.window_->ProcessEvents();
   } catch (...) {
   }
+#endif
 }
 
 tresult PlugView::FrameTimer::queryInterface(const Steinberg::TUID iid, void** obj) {
@@ -344,7 +371,9 @@ void PlugView::FrameTimer::onTimer() {
   // [ui-thread] (the host's run loop), once per frame: input first, then the frame. Nothing may
   // escape into the host.
   try {
+#ifndef _WIN32
     if (view_.window_) view_.window_->ProcessEvents();
+#endif
     if (view_.graphics_ != nullptr) view_.graphics_->TickFrame();
   } catch (...) {
   }

@@ -30,7 +30,13 @@
 namespace iplug::igraphics {
 
 class IGraphics;
+#ifdef _WIN32
+class Win32Window;
+using EditorWindow = Win32Window;
+#else
 class X11Window;
+using EditorWindow = X11Window;
+#endif
 
 class PlugView final : public Steinberg::IPlugView, public Steinberg::IPlugViewContentScaleSupport {
  public:
@@ -43,9 +49,10 @@ class PlugView final : public Steinberg::IPlugView, public Steinberg::IPlugViewC
   Steinberg::uint32 addRef() override;
   Steinberg::uint32 release() override;
 
-  // IPlugView. [ui-thread] `parent` is the host's X window (an XID, borrowed); attach answers
-  // kResultFalse and opens nothing when the type is not "X11EmbedWindowID" or no window can
-  // be made. Rectangles are the caller's, read or filled during the call; sizes are in
+  // IPlugView. [ui-thread] `parent` is the host's X window (an XID, borrowed), on Windows its
+  // HWND; attach answers kResultFalse and opens nothing when the type is not
+  // "X11EmbedWindowID" ("HWND" on Windows) or no window can be made. Rectangles are the
+  // caller's, read or filled during the call; sizes are in
   // physical pixels. setFrame borrows the frame until the next setFrame.
   Steinberg::tresult isPlatformTypeSupported(Steinberg::FIDString type) override;
   Steinberg::tresult attached(void* parent, Steinberg::FIDString type) override;
@@ -109,10 +116,11 @@ class PlugView final : public Steinberg::IPlugView, public Steinberg::IPlugViewC
   Steinberg::IPlugFrame* frame_ = nullptr;
   Steinberg::Linux::IRunLoop* runLoop_ = nullptr;
   IGraphics* graphics_ = nullptr;
-  std::unique_ptr<X11Window> window_;
+  std::unique_ptr<EditorWindow> window_;
   FdHandler fdHandler_{*this};
   FrameTimer frameTimer_{*this};
   float contentScale_ = 1.f;
+  bool contentScaleGiven_ = false;
   bool inResizeView_ = false;
   int requestedW_ = 0, requestedH_ = 0;
 };

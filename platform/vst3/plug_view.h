@@ -18,6 +18,7 @@ static_assert(sizeof(ViewRect) == 16);
 
 // The platform type our view accepts and the name of the one view we offer.
 inline constexpr FIDString kPlatformTypeX11EmbedWindowID = "X11EmbedWindowID";
+inline constexpr FIDString kPlatformTypeHWND = "HWND";
 inline constexpr FIDString kEditorViewName = "editor";
 
 class IPlugFrame;

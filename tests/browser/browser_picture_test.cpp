@@ -27,11 +27,13 @@ struct Scene {
 // Cyrillic names and descriptions, a category, a folder whose name is no valid UTF-8.
 const std::vector<std::string> kLibrary = {
     "\xD0\x91\xD0\xB0\xD1\x81 \xD0\xA1\xD0\xB8\xD0\xBD\xD1\x82\xD0\xB5\xD0\xB7|BASS",
-    "Lead One|LEAD",
-    "Pads/Warm Pad|PAD",
-    "Pads/Glass",
+    "Lead One|LEAD", "Pads/Warm Pad|PAD", "Pads/Glass",
+#ifndef _WIN32
+    // A folder whose name is no UTF-8: Linux keeps names as bytes; Windows keeps them as UTF-16
+    // and is never handed such a name.
     "Bad\xFF"
     "Folder/Odd",
+#endif
     "Growl"};
 
 const Scene kScenes[] = {

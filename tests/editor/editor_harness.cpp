@@ -2,10 +2,11 @@
 #include "tests/editor/editor_harness.h"
 
 #include <cairo.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/plug/iparam.h"
 
@@ -21,8 +22,8 @@ RecordingDelegate::RecordingDelegate(int paramCount) {
     // to, not built by "P" + string, which GCC 12 at -O3 misreads as an overlapping copy.
     std::string name = "P";
     name += std::to_string(i);
-    p->InitParamFull(name.c_str(), static_cast<double>(i % 10), 0.0, 10.0,
-                     0.01, "", iplug::ParamKind::Double, false);
+    p->InitParamFull(name.c_str(), static_cast<double>(i % 10), 0.0, 10.0, 0.01, "",
+                     iplug::ParamKind::Double, false);
     params_.push_back(std::move(p));
   }
   depth_.assign(static_cast<size_t>(paramCount), 0);
@@ -167,9 +168,9 @@ std::string TestOutputFolder() {
   const char* build = std::getenv("OSTREL_BUILD_DIR");
   std::string folder =
       build != nullptr ? std::string(build) + "/test-output" : "/tmp/ostrel-test-output";
-  mkdir(folder.c_str(), 0755);
   folder += "/editor";
-  mkdir(folder.c_str(), 0755);
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
   return folder;
 }
 

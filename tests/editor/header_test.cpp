@@ -512,9 +512,10 @@ TEST_F(Header, EachCommandOpensItsTargetFiveTicksLater) {
     int item;
     std::string opened;
   } cases[] = {
-      {4,
-       "folder " +
-           (fs::path(profile_->Folder()) / "Documents" / "Quillworks Ostrel" / "Presets").string()},
+      {4, "folder " +
+              // The plug-in's paths separate with "/" on every system.
+              (fs::path(profile_->Folder()) / "Documents" / "Quillworks Ostrel" / "Presets")
+                  .generic_string()},
       {5, std::string("web ") + MakerWebAddress()},
       {8, std::string("web ") + MakerMailAddress() + "?subject=Ostrel%201.1.1%20-%20feedback"},
   };

@@ -1,5 +1,7 @@
 // X key translation and the host view's answers that need no window.
+#ifndef _WIN32
 #include <X11/keysym.h>
+#endif
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,11 +10,21 @@
 #include <string>
 
 #include "platform/graphics/plug_view.h"
+#ifndef _WIN32
 #include "platform/graphics/x11_window.h"
+#endif
 #include "tests/editor/editor_harness.h"
 
 namespace ostrel::test {
 namespace {
+
+// The window type the view takes on this system, and the other system's.
+#ifdef _WIN32
+constexpr const char* kOwnType = "HWND";
+constexpr const char* kOtherType = "X11EmbedWindowID";
+#else
+constexpr const char* kOwnType = "X11EmbedWindowID";
+constexpr const char* kOtherType = "HWND";
 
 using iplug::igraphics::TranslateXKey;
 
@@ -61,6 +73,7 @@ TEST(XKeys, KeysArriveAsVirtualKeysWithTheirTypedText) {
   }
   EXPECT_TRUE(TranslateXKey(XK_a, XK_a, kAlt).alt);
 }
+#endif  // X11
 
 // A delegate whose size snapping mirrors the plug-in's: whole scales of the base between 0.75
 // and 2, by the smaller ratio.
@@ -81,8 +94,8 @@ class SnappingDelegate : public RecordingDelegate {
 TEST(PlugView, AnswersWithoutAWindow) {
   SnappingDelegate delegate;
   Steinberg::IPlugView* view = iplug::igraphics::MakePlugView(delegate);
-  EXPECT_EQ(view->isPlatformTypeSupported("X11EmbedWindowID"), Steinberg::kResultTrue);
-  EXPECT_EQ(view->isPlatformTypeSupported("HWND"), Steinberg::kResultFalse);
+  EXPECT_EQ(view->isPlatformTypeSupported(kOwnType), Steinberg::kResultTrue);
+  EXPECT_EQ(view->isPlatformTypeSupported(kOtherType), Steinberg::kResultFalse);
   EXPECT_EQ(view->isPlatformTypeSupported(nullptr), Steinberg::kResultFalse);
   EXPECT_EQ(view->canResize(), Steinberg::kResultTrue);
 
@@ -101,8 +114,8 @@ TEST(PlugView, AnswersWithoutAWindow) {
   EXPECT_NE(view->checkSizeConstraint(nullptr), Steinberg::kResultTrue);
   EXPECT_NE(view->getSize(nullptr), Steinberg::kResultTrue);
   EXPECT_EQ(view->removed(), Steinberg::kResultFalse);
-  EXPECT_EQ(view->attached(nullptr, "X11EmbedWindowID"), Steinberg::kResultFalse);
-  EXPECT_EQ(view->attached(reinterpret_cast<void*>(1), "HWND"), Steinberg::kResultFalse);
+  EXPECT_EQ(view->attached(nullptr, kOwnType), Steinberg::kResultFalse);
+  EXPECT_EQ(view->attached(reinterpret_cast<void*>(1), kOtherType), Steinberg::kResultFalse);
   EXPECT_EQ(view->onKeyDown('b', 0, 0), Steinberg::kResultFalse);
   Steinberg::ViewRect size;
   EXPECT_EQ(view->getSize(&size), Steinberg::kResultTrue);

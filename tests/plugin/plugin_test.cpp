@@ -104,7 +104,8 @@ TEST(Ostrel, WithoutTheEditorThereIsNoView) {
   unknown->release();
 }
 #else
-TEST(Ostrel, OffersAnX11EditorViewAndNoOther) {
+// The editor view takes this system's window type and no other.
+void ExpectOnlyViewType(const char* own, const char* other) {
   FUnknown* unknown = ostrel::NewPluginInstance();
   ASSERT_NE(unknown, nullptr);
   auto* controller = QueryInterfaceOf<Vst::IEditController>(unknown);
@@ -112,12 +113,22 @@ TEST(Ostrel, OffersAnX11EditorViewAndNoOther) {
   EXPECT_EQ(controller->createView("no such view"), nullptr);
   IPlugView* view = controller->createView("editor");
   ASSERT_NE(view, nullptr);
-  EXPECT_EQ(view->isPlatformTypeSupported("X11EmbedWindowID"), kResultTrue);
-  EXPECT_NE(view->isPlatformTypeSupported("HWND"), kResultTrue);
+  EXPECT_EQ(view->isPlatformTypeSupported(own), kResultTrue);
+  EXPECT_NE(view->isPlatformTypeSupported(other), kResultTrue);
   view->release();
   controller->release();
   unknown->release();
 }
+
+#ifdef _WIN32
+TEST(Ostrel, OffersAWin32EditorViewAndNoOther) {
+  ExpectOnlyViewType("HWND", "X11EmbedWindowID");
+}
+#else
+TEST(Ostrel, OffersAnX11EditorViewAndNoOther) {
+  ExpectOnlyViewType("X11EmbedWindowID", "HWND");
+}
+#endif
 
 TEST(Ostrel, EditorViewKeepsItsPlugInAliveAfterTheHostReleasesIt) {
   FUnknown* unknown = ostrel::NewPluginInstance();

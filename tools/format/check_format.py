@@ -6,7 +6,8 @@ Usage: check_format.py ROOT [--clang-format PROGRAM]
        check_format.py --self-test [--clang-format PROGRAM]
            check that a badly formatted file is caught and a formatted one is not
 
-Build trees (any folder holding a CMakeCache.txt), hidden folders and the generated .inc tables
+Build trees (any folder holding a CMakeCache.txt or a .build-tree marker, as the cross-built
+libraries' folder does), hidden folders and the generated .inc tables
 are left out: their generators write them, and they are remade rather than edited.
 """
 import os
@@ -25,7 +26,8 @@ def sources(root):
     found = []
     for folder, dirs, files in os.walk(root):
         dirs[:] = sorted(d for d in dirs if not d.startswith(".") and
-                         not os.path.exists(os.path.join(folder, d, "CMakeCache.txt")))
+                         not os.path.exists(os.path.join(folder, d, "CMakeCache.txt")) and
+                         not os.path.exists(os.path.join(folder, d, ".build-tree")))
         found.extend(os.path.join(folder, f) for f in sorted(files) if f.endswith(SOURCES))
     return found
 

@@ -254,7 +254,13 @@ int main(int argc, char** argv) {
   Check(first->Prepare(48000.0, 256, false) && second->Prepare(48000.0, 256, false),
         "both prepared at 48 kHz, 32-bit");
   IPlugView* view = first->Controller()->createView("editor");
+#ifdef OSTREL_WITH_EDITOR
+  Check(view != nullptr && view->isPlatformTypeSupported(kPlatformTypeHWND) == kResultTrue &&
+            view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID) != kResultTrue,
+        "an editor view that takes HWND and no other");
+#else
   Check(view == nullptr, "no editor view in this build");
+#endif
   if (view != nullptr) view->release();
   const auto params = first->Params();
   Check(params.size() >= 55, "the parameters (" + std::to_string(params.size()) + ")");

@@ -4,19 +4,38 @@
 #include <thread>
 #include <vector>
 
+#ifdef _WIN32
+#include "tools/editor-host-win/editor_host_win.h"
+#else
 #include "tools/editor-host/editor_host.h"
+#endif
 #include "tools/validate/check.h"
 
 namespace ostrel::validate {
+namespace {
+
+// Lets the editor's messages or run loop run for a while, as the host's GUI thread would.
+void RunFor(host::EditorSession& session, double seconds) {
+#ifdef _WIN32
+  (void)session;
+  host::PumpMessages(seconds);
+#else
+  session.Loop().RunFor(seconds);
+#endif
+}
+
+}  // namespace
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
 void CheckEditor(const Options& options, Tally& tally) {
+#ifndef _WIN32
   if (std::getenv("DISPLAY") == nullptr || std::getenv("DISPLAY")[0] == '\0') {
     tally.Skip("no DISPLAY and no Xvfb to start; install xvfb or run under a display");
     return;
   }
+#endif
   Loaded loaded;
   if (!loaded.Load(options, tally, 48000.0, 256)) return;
   host::HostInstance& inst = *loaded.inst;
@@ -43,20 +62,35 @@ void CheckEditor(const Options& options, Tally& tally) {
                                     {0, 0, 100000, 100000}, {0, 0, 1116, 510},   {0, 0, 2976, 1360},
                                     {0, 0, 777, 333},       {10, 10, 1498, 690}, {0, 0, 1489, 681}};
   const int cycles = options.Count(10, 100);
+#ifdef _WIN32
+  // One frame window for every cycle, as a Windows host keeps its own.
+  std::string frameError;
+  auto frame = host::HostWindow::Create(1488, 680, frameError);
+  if (!frame) {
+    tally.Fail("no host window: " + frameError);
+    stop = true;
+    audio.join();
+    return;
+  }
+#endif
   for (int c = 0; c < cycles; ++c) {
     std::string error;
+#ifdef _WIN32
+    auto session = host::EditorSession::Open(inst, error, 0.f, frame.get());
+#else
     auto session = host::EditorSession::Open(inst, error);
+#endif
     if (!session) {
       tally.Fail("the editor did not open: " + error);
       break;
     }
-    session->Loop().RunFor(0.02);
+    RunFor(*session, 0.02);
     for (int s = 0; s < 3; ++s) {
       ViewRect rect = kSizes[(c * 3 + s) % std::size(kSizes)];
       session->View()->checkSizeConstraint(&rect);
       ViewRect asked = kSizes[(c * 3 + s) % std::size(kSizes)];
       session->View()->onSize(&asked);
-      session->Loop().RunFor(0.01);
+      RunFor(*session, 0.01);
       tally.Add("odd sizes");
     }
     ViewRect now{};

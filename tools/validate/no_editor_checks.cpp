@@ -6,7 +6,7 @@ namespace ostrel::validate {
 
 #ifndef OSTREL_WITH_EDITOR
 void CheckEditor(const Options&, Tally& tally) {
-  tally.Skip("this build has no editor (the Windows module has none yet)");
+  tally.Skip("this build has no editor");
 }
 #endif
 
