@@ -191,10 +191,16 @@ TEST_F(EditorMessages, DamagedFilesChangeNothingAndTakeNoStep) {
     EXPECT_EQ(plug_->PresetName, "kept") << c.what;
   }
   // Nothing that is not a regular file is read; a FIFO would otherwise wait for a writer.
+  // (Windows has no FIFOs and no device links in a folder: there only the missing file and the
+  // folder are tried.)
+#ifndef _WIN32
   ASSERT_EQ(mkfifo((user_ + "/Pipe.ostrel").c_str(), 0644), 0);
   fs::create_symlink("/dev/zero", user_ + "/Zero.ostrel");
   fs::create_symlink(user_ + "/nowhere", user_ + "/Dangling.ostrel");
   for (const std::string name : {"Pipe.ostrel", "Zero.ostrel", "Dangling.ostrel", "None.ostrel"}) {
+#else
+  for (const std::string name : {"None.ostrel"}) {
+#endif
     field_->results.clear();
     EXPECT_TRUE(SendText(MsgLoadPreset, user_ + "/" + name)) << name;
     EXPECT_EQ(field_->results, std::vector<int32_t>{0}) << name;
