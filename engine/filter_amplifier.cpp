@@ -6,6 +6,8 @@
 #include <numbers>
 
 #include "engine/envelope.h"
+#include "engine/scalar_math.h"
+#include "engine/voice_lanes.h"
 
 namespace ostrel {
 
@@ -45,6 +47,8 @@ constexpr double kMinDamping = 0.004;
 // Level = tanh(1.4 (1 - mod)) / tanh(1.4): a soft knee, so "VCA Mod" dips the level gently near
 // full and steeply toward silence; the division keeps the unmodulated level at exactly 1.
 constexpr double kLevelCurve = 1.4;
+const double kLevelNormLibrary = std::tanh(kLevelCurve);
+const double kLevelNorm = Tanh(kLevelCurve);
 
 // Poly slots alternate left (even) and right (odd) at +-0.8 x "Stereo Spread", never hard to one
 // side. Equal-power gains sqrt((1 -+ p) / 2) times sqrt 2 give unity on each side at the centre.
@@ -62,7 +66,9 @@ VoiceControl TickVoiceControl(SynthVoice& voice, int slot, const Patch& patch,
   const double kt = patch.keyTrack * ((voice.pitch1 + voice.pitch2) / 2.0 - kKeyTrackCentreNote) /
                     kSemitonesPerOctave;
   const double vt = (voice.velocity - kVelocityCentre) * patch.velocityToVcf;
-  const auto exp2 = [](double v) { return std::pow(2.0, v); };
+  // The C library's functions only where the output must be the reference's bit for bit.
+  const bool library = ChosenLaneMath() == LaneMath::kLibrary;
+  const auto exp2 = [library](double v) { return library ? std::pow(2.0, v) : Exp2(v); };
   double fc;
   if (patch.cutoffLaw != kLinearCutoff) {
     fc = c.baseCutoffHz * cache.cutoffFactor.Get(kModOctaves * c.cutoffModAmount * m +
@@ -78,18 +84,20 @@ VoiceControl TickVoiceControl(SynthVoice& voice, int slot, const Patch& patch,
   fc = fc < kMinCutoffHz ? kMinCutoffHz : std::min(fc, kMaxCutoffPerOversampledRate * osr);
 
   VoiceControl out;
-  out.filterCoef =
-      cache.filterCoef.Get(std::numbers::pi * fc / osr, [](double w) { return 2.0 * std::sin(w); });
+  // w = pi fc / osr stays within (0, 0.4 pi], where Sin holds.
+  out.filterCoef = cache.filterCoef.Get(std::numbers::pi * fc / osr, [library](double w) {
+    return 2.0 * (library ? std::sin(w) : Sin(w));
+  });
   out.damping = kLowCutoffDamping / (fc / kDampingCornerHz + 1.0) + kMinDamping;
 
   // The modulator as a 0..1 depth: the bipolar triangle lifted, the other shapes' positive part.
   const double x = patch.lfoShape == kLfoTriangle ? 0.5 * m + 0.5 : std::max(m, 0.0);
   const double vcaMod = patch.vcaMod * patch.vcaMod;
-  static const double kLevelNorm = std::tanh(kLevelCurve);
-  const double a = cache.modulatedLevel.Get(kLevelCurve * (1.0 - vcaMod * x),
-                                            [](double v) { return std::tanh(v); }) /
-                   kLevelNorm * ea * (1.0 - patch.velocityToVca * (1.0 - voice.velocity)) *
-                   polyGain;
+  const double a =
+      cache.modulatedLevel.Get(kLevelCurve * (1.0 - vcaMod * x),
+                               [library](double v) { return library ? std::tanh(v) : Tanh(v); }) /
+      (library ? kLevelNormLibrary : kLevelNorm) * ea *
+      (1.0 - patch.velocityToVca * (1.0 - voice.velocity)) * polyGain;
 
   double pan = 0.0;
   if (IsPolyMode(patch)) pan = (slot % 2 == 0 ? -kPanWidth : kPanWidth) * c.spread;

@@ -3,7 +3,7 @@
 //
 // Each lane does the reference's operations in the reference's order on IEEE doubles (no fused
 // multiply-add), so with the C library's tanh and pow the result is bit-identical; the vector
-// tanh (lane_math-inl.h) and sqrt(sqrt()) for the limiter's fourth root are within 1 ulp.
+// tanh and 2^x (lane_math-inl.h) and sqrt(sqrt()) for the limiter's fourth root are within 1 ulp.
 
 #include "engine/lane_targets.h"
 #undef HWY_TARGET_INCLUDE
@@ -186,8 +186,11 @@ void RenderLanes(VoiceLanes& lanes, const LaneShared& s) {
       const V noise = load(lanes.noise[j / s.noiseEvery]);
       const V vco2 = OscillatorV(d, phase2, smoothed2, wave2, inc2, s.sawCoef, s.pulseCoef);
       V inc1Now = inc1;
-      if (s.fm) {
-        // Exponential FM by this lane's own VCO II sample, with the C library's pow.
+      if (s.fm && !kLibrary) {
+        // Exponential FM by this lane's own VCO II sample.
+        const V power = Exp2(d, hn::Mul(vco2, hn::Set(d, s.fmDepthOctaves)));
+        inc1Now = hn::Div(hn::Mul(load(lanes.freq1), power), hn::Set(d, s.osr));
+      } else if (s.fm) {
         alignas(64) double values[hn::MaxLanes(D())];
         hn::Store(vco2, d, values);
         for (size_t i = 0; i < n; ++i) {
@@ -404,6 +407,10 @@ void SetLaneTarget(LaneTarget target) {
 
 void SetLaneMath(LaneMath math) {
   libraryMath.store(math == LaneMath::kLibrary, std::memory_order_relaxed);
+}
+
+LaneMath ChosenLaneMath() {
+  return libraryMath.load(std::memory_order_relaxed) ? LaneMath::kLibrary : LaneMath::kVector;
 }
 
 const char* LaneTargetName() {
