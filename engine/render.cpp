@@ -222,7 +222,15 @@ ControlValues StartStretch(SynthEngine& engine, int32_t n) {
   const double sr = engine.sampleRate;
   const double w = WarmFactor(engine.patch, engine.warmupClockSeconds);
   if (n > 0) engine.warmupClockSeconds += n / sr;
-  const ControlValues c = DeriveControls(engine, w);
+  if (!(engine.patch == engine.stretchPatch && engine.pitchBend == engine.stretchBend &&
+        sr == engine.stretchRate && w == engine.stretchWarmFactor)) {
+    engine.stretchControls = DeriveControls(engine, w);
+    engine.stretchPatch = engine.patch;
+    engine.stretchBend = engine.pitchBend;
+    engine.stretchRate = sr;
+    engine.stretchWarmFactor = w;
+  }
+  const ControlValues c = engine.stretchControls;
   const Patch& p = engine.patch;
   for (int32_t s = 0; s < c.voicesInUse; ++s) SetVoiceEnvelopes(engine.voices[s], p, c, sr);
   for (int32_t s = c.voicesInUse; s < kVoiceCount; ++s) {
