@@ -47,8 +47,6 @@ constexpr double kMinDamping = 0.004;
 // Level = tanh(1.4 (1 - mod)) / tanh(1.4): a soft knee, so "VCA Mod" dips the level gently near
 // full and steeply toward silence; the division keeps the unmodulated level at exactly 1.
 constexpr double kLevelCurve = 1.4;
-const double kLevelNormLibrary = std::tanh(kLevelCurve);
-const double kLevelNorm = Tanh(kLevelCurve);
 
 // Poly slots alternate left (even) and right (odd) at +-0.8 x "Stereo Spread", never hard to one
 // side. Equal-power gains sqrt((1 -+ p) / 2) times sqrt 2 give unity on each side at the centre.
@@ -93,11 +91,11 @@ VoiceControl TickVoiceControl(SynthVoice& voice, int slot, const Patch& patch,
   // The modulator as a 0..1 depth: the bipolar triangle lifted, the other shapes' positive part.
   const double x = patch.lfoShape == kLfoTriangle ? 0.5 * m + 0.5 : std::max(m, 0.0);
   const double vcaMod = patch.vcaMod * patch.vcaMod;
-  const double a =
-      cache.modulatedLevel.Get(kLevelCurve * (1.0 - vcaMod * x),
-                               [library](double v) { return library ? std::tanh(v) : Tanh(v); }) /
-      (library ? kLevelNormLibrary : kLevelNorm) * ea *
-      (1.0 - patch.velocityToVca * (1.0 - voice.velocity)) * polyGain;
+  static const double kLevelNorm = std::tanh(kLevelCurve);
+  const double a = cache.modulatedLevel.Get(kLevelCurve * (1.0 - vcaMod * x),
+                                            [](double v) { return std::tanh(v); }) /
+                   kLevelNorm * ea * (1.0 - patch.velocityToVca * (1.0 - voice.velocity)) *
+                   polyGain;
 
   double pan = 0.0;
   if (IsPolyMode(patch)) pan = (slot % 2 == 0 ? -kPanWidth : kPanWidth) * c.spread;

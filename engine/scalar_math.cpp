@@ -22,11 +22,6 @@ double Exp2(double x) {
   return hn::GetLane(HWY_NAMESPACE::Exp2(d, hn::Set(d, x)));
 }
 
-double Tanh(double x) {
-  const OneLane d;
-  return hn::GetLane(HWY_NAMESPACE::Tanh(d, hn::Set(d, x)));
-}
-
 double Sin(double x) {
   const OneLane d;
   return hn::GetLane(HWY_NAMESPACE::SinShort(d, hn::Set(d, x)));

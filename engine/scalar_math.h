@@ -1,4 +1,4 @@
-// The engine's own 2^x, tanh and short-range sine, one value at a time: the lanes' arithmetic
+// The engine's own 2^x and short-range sine, one value at a time: the lanes' arithmetic
 // on one lane, so every system gives the same bits and no C runtime's speed shows.
 #pragma once
 
@@ -6,8 +6,6 @@ namespace ostrel {
 
 // 2^x within 1 ulp for |x| up to about 1000.
 double Exp2(double x);
-// tanh(x) within 1 ulp.
-double Tanh(double x);
 // sin(x) within 1 ulp for |x| up to 0.4 pi (the filter's step angle), without range reduction.
 double Sin(double x);
 

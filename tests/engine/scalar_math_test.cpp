@@ -1,5 +1,5 @@
-// The engine's scalar 2^x, tanh and sine are within 1 ulp of the true value over every input
-// the engine gives them and more, measured against 113-bit quad precision, and they give the
+// The engine's scalar 2^x and sine are within 1 ulp of the true value over every input
+// the engine gives them and more, measured against 113-bit quad precision, and 2^x gives the
 // lanes' results bit for bit.
 #include "engine/scalar_math.h"
 
@@ -61,11 +61,6 @@ std::vector<Case> Cases() {
        [](__float128 x) { return sinq(x); },
        {{0.0, kMaxStepAngle}, {-kMaxStepAngle, 0.0}, {0.0, 1.0 / 1024}},
        {0.0, 1e-300, 9.2e-6, 0.5, 1.0, std::nextafter(kMaxStepAngle, 0.0), kMaxStepAngle}},
-      {"Tanh",
-       Tanh,
-       [](__float128 x) { return tanhq(x); },
-       {{-25.0, 25.0}, {-1.0, 1.0}, {0.5, 0.6}},
-       {0.0, 0.55, -0.55, std::nextafter(0.55, 0.0), 1.4, 19.0, 19.1, 20.0, 160.0, -160.0}},
   };
 }
 
@@ -94,7 +89,7 @@ TEST_P(ScalarMath, IsWithinOneUlpOfQuadPrecision) {
               inputs.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Functions, ScalarMath, testing::Values(0, 1, 2),
+INSTANTIATE_TEST_SUITE_P(Functions, ScalarMath, testing::Values(0, 1),
                          [](const testing::TestParamInfo<int>& info) {
                            return std::string(Cases()[static_cast<size_t>(info.param)].name);
                          });
@@ -104,14 +99,12 @@ TEST(ScalarMath, GivesTheLanesResults) {
   std::uniform_real_distribution<double> draw(-30.0, 30.0);
   std::vector<double> in(4096);
   for (double& x : in) x = draw(random);
-  std::vector<double> exp2(in.size()), tanh(in.size());
+  std::vector<double> exp2(in.size());
   for (LaneTarget target : {LaneTarget::kWidest, LaneTarget::kBaseline}) {
     SetLaneTarget(target);
     LaneExp2(in.data(), exp2.data(), static_cast<int32_t>(in.size()));
-    LaneTanh(in.data(), tanh.data(), static_cast<int32_t>(in.size()));
     for (size_t i = 0; i < in.size(); ++i) {
       ASSERT_EQ(Exp2(in[i]), exp2[i]) << in[i] << " on " << LaneTargetName();
-      ASSERT_EQ(Tanh(in[i]), tanh[i]) << in[i] << " on " << LaneTargetName();
     }
   }
   SetLaneTarget(LaneTarget::kWidest);
