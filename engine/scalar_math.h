@@ -1,5 +1,6 @@
-// The engine's own 2^x and short-range sine, one value at a time: the lanes' arithmetic
-// on one lane, so every system gives the same bits and no C runtime's speed shows.
+// The engine's own 2^x and short-range sine, one value at a time: the lanes' arithmetic on one
+// lane of the chosen instruction set (voice_lanes.cpp), whose exact products give the same bits
+// on every target and every system, and no C runtime's speed shows.
 #pragma once
 
 namespace ostrel {

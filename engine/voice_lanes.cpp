@@ -18,6 +18,7 @@
 
 #include "engine/filter_amplifier.h"
 #include "engine/lane_math-inl.h"
+#include "engine/scalar_math.h"
 #include "engine/sources.h"
 #include "engine/voice_lanes.h"
 
@@ -284,6 +285,16 @@ void FrequenciesVector(VoiceLanes& lanes, double osr) {
 void FrequenciesLibrary(VoiceLanes& lanes, double osr) {
   Frequencies<true>(lanes, osr);
 }
+// The scalar 2^x and sine: one lane of this target, whose fused multiply-add (where it has one)
+// shortens the exact products; every target gives the same bits.
+double Exp2One(double x) {
+  const hn::CappedTag<double, 1> d;
+  return hn::GetLane(Exp2(d, hn::Set(d, x)));
+}
+double SinOne(double x) {
+  const hn::CappedTag<double, 1> d;
+  return hn::GetLane(SinShort(d, hn::Set(d, x)));
+}
 void Exp2Array(const double* in, double* out, int32_t count) {
   ApplyToArray(in, out, count, [](D d, V x) { return Exp2(d, x); });
 }
@@ -309,6 +320,7 @@ namespace {
 using LaneKernel = void (*)(VoiceLanes&, const LaneShared&);
 using FrequencyKernel = void (*)(VoiceLanes&, double);
 using ArrayKernel = void (*)(const double*, double*, int32_t);
+using ScalarKernel = double (*)(double);
 
 struct TargetKernels {
   const char* name;
@@ -319,12 +331,14 @@ struct TargetKernels {
   FrequencyKernel frequenciesLibrary;
   ArrayKernel tanh;
   ArrayKernel exp2;
+  ScalarKernel exp2One;
+  ScalarKernel sinOne;
 };
 
-#define OSTREL_TARGET_KERNELS(name, isa, ns)                                            \
-  TargetKernels {                                                                       \
-    name, isa, &ns::RenderLanesVector, &ns::RenderLanesLibrary, &ns::FrequenciesVector, \
-        &ns::FrequenciesLibrary, &ns::TanhArray, &ns::Exp2Array                         \
+#define OSTREL_TARGET_KERNELS(name, isa, ns)                                               \
+  TargetKernels {                                                                          \
+    name, isa, &ns::RenderLanesVector, &ns::RenderLanesLibrary, &ns::FrequenciesVector,    \
+        &ns::FrequenciesLibrary, &ns::TanhArray, &ns::Exp2Array, &ns::Exp2One, &ns::SinOne \
   }
 
 constexpr TargetKernels kBaselineKernels =
@@ -423,6 +437,14 @@ LaneIsa ChosenLaneIsa() {
 
 void LaneTanh(const double* in, double* out, int32_t n) {
   Kernels().tanh(in, out, n);
+}
+
+double Exp2(double x) {
+  return Kernels().exp2One(x);
+}
+
+double Sin(double x) {
+  return Kernels().sinOne(x);
 }
 
 void LaneExp2(const double* in, double* out, int32_t n) {

@@ -1,6 +1,6 @@
 // The engine's scalar 2^x and sine are within 1 ulp of the true value over every input
 // the engine gives them and more, measured against 113-bit quad precision, and 2^x gives the
-// lanes' results bit for bit.
+// lanes' results bit for bit, on the widest instruction set and on the baseline.
 #include "engine/scalar_math.h"
 
 #include <gtest/gtest.h>
@@ -74,19 +74,23 @@ TEST_P(ScalarMath, IsWithinOneUlpOfQuadPrecision) {
     std::uniform_real_distribution<double> draw(range.low, range.high);
     for (int i = 0; i < kDraws; ++i) inputs.push_back(draw(random));
   }
-  double worst = 0.0;
-  double worstAt = 0.0;
-  for (double x : inputs) {
-    const double error = UlpError(tc.exact(x), tc.function(x));
-    if (error > worst) {
-      worst = error;
-      worstAt = x;
+  for (LaneTarget target : {LaneTarget::kWidest, LaneTarget::kBaseline}) {
+    SetLaneTarget(target);
+    double worst = 0.0;
+    double worstAt = 0.0;
+    for (double x : inputs) {
+      const double error = UlpError(tc.exact(x), tc.function(x));
+      if (error > worst) {
+        worst = error;
+        worstAt = x;
+      }
     }
+    EXPECT_LE(worst, 1.0) << tc.name << " at " << worstAt << " on " << LaneTargetName();
+    RecordProperty(std::string("worst_ulp_") + LaneTargetName(), std::to_string(worst));
+    std::printf("%s: worst %.3f ulp at %.17g over %zu inputs on %s\n", tc.name, worst, worstAt,
+                inputs.size(), LaneTargetName());
   }
-  EXPECT_LE(worst, 1.0) << tc.name << " at " << worstAt;
-  RecordProperty("worst_ulp", std::to_string(worst));
-  std::printf("%s: worst %.3f ulp at %.17g over %zu inputs\n", tc.name, worst, worstAt,
-              inputs.size());
+  SetLaneTarget(LaneTarget::kWidest);
 }
 
 INSTANTIATE_TEST_SUITE_P(Functions, ScalarMath, testing::Values(0, 1),
