@@ -4,10 +4,11 @@
 // order; only tanh, 2^x, the filter's sine and the limiter's fourth root are the engine's own
 // within 1 ulp (with the C library's, selected by SetLaneMath, the output is the same bit for
 // bit). What differs is how the work is laid out: what depends only on the stretch is computed
-// once per stretch (and kept while the next stretch's inputs are the same), the sounding voices run side by side in SIMD lanes (voice_lanes.cpp), the noise is drawn up front
-// in the order the voices would have drawn it, the oversampled frames wait and are decimated
-// a chunk of host samples at a time (only the external feedback is needed at once), and a
-// silent engine skips the decimators, whose zeros it knows.
+// once per stretch (and kept while the next stretch's inputs are the same), the sounding voices
+// run side by side in SIMD lanes (voice_lanes.cpp), the noise is drawn up front in the order the
+// voices would have drawn it, the oversampled frames wait and are decimated a chunk of host
+// samples at a time (only the external feedback is needed at once), and a silent engine skips
+// the decimators, whose zeros it knows.
 #include "engine/render.h"
 
 #include <cmath>
