@@ -32,6 +32,17 @@ constexpr double kPeriodicRestartLevel = 0.04;
 void SetEnvelopeTimes(Envelope& envelope, double attackSeconds, double decaySeconds,
                       double sustainLevel, double releaseSeconds, double sampleRate,
                       bool periodic) {
+  envelope.sustain = sustainLevel;
+  envelope.periodic = periodic;
+  // Every stretch sets the times again; the three exp calls only when one has changed.
+  if (attackSeconds == envelope.coefAttackSeconds && decaySeconds == envelope.coefDecaySeconds &&
+      releaseSeconds == envelope.coefReleaseSeconds && sampleRate == envelope.coefSampleRate) {
+    return;
+  }
+  envelope.coefAttackSeconds = attackSeconds;
+  envelope.coefDecaySeconds = decaySeconds;
+  envelope.coefReleaseSeconds = releaseSeconds;
+  envelope.coefSampleRate = sampleRate;
   envelope.attackCoef = 1.0 - std::exp(-1.0 / (std::max(attackSeconds, kMinAttackSeconds) *
                                                sampleRate * kAttackTauPerSecond));
   envelope.decayCoef =
@@ -39,8 +50,6 @@ void SetEnvelopeTimes(Envelope& envelope, double attackSeconds, double decaySeco
       std::exp(-1.0 / (std::max(decaySeconds, kMinDecaySeconds) * sampleRate * kFallTauPerSecond));
   envelope.releaseCoef = 1.0 - std::exp(-1.0 / (std::max(releaseSeconds, kMinDecaySeconds) *
                                                 sampleRate * kFallTauPerSecond));
-  envelope.sustain = sustainLevel;
-  envelope.periodic = periodic;
 }
 
 double TickEnvelope(Envelope& e) {

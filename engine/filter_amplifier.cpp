@@ -6,6 +6,8 @@
 #include <numbers>
 
 #include "engine/envelope.h"
+#include "engine/scalar_math.h"
+#include "engine/voice_lanes.h"
 
 namespace ostrel {
 
@@ -62,7 +64,9 @@ VoiceControl TickVoiceControl(SynthVoice& voice, int slot, const Patch& patch,
   const double kt = patch.keyTrack * ((voice.pitch1 + voice.pitch2) / 2.0 - kKeyTrackCentreNote) /
                     kSemitonesPerOctave;
   const double vt = (voice.velocity - kVelocityCentre) * patch.velocityToVcf;
-  const auto exp2 = [](double v) { return std::pow(2.0, v); };
+  // The C library's functions only where the output must be the reference's bit for bit.
+  const bool library = ChosenLaneMath() == LaneMath::kLibrary;
+  const auto exp2 = [library](double v) { return library ? std::pow(2.0, v) : Exp2(v); };
   double fc;
   if (patch.cutoffLaw != kLinearCutoff) {
     fc = c.baseCutoffHz * cache.cutoffFactor.Get(kModOctaves * c.cutoffModAmount * m +
@@ -78,8 +82,10 @@ VoiceControl TickVoiceControl(SynthVoice& voice, int slot, const Patch& patch,
   fc = fc < kMinCutoffHz ? kMinCutoffHz : std::min(fc, kMaxCutoffPerOversampledRate * osr);
 
   VoiceControl out;
-  out.filterCoef =
-      cache.filterCoef.Get(std::numbers::pi * fc / osr, [](double w) { return 2.0 * std::sin(w); });
+  // w = pi fc / osr stays within (0, 0.4 pi], where Sin holds.
+  out.filterCoef = cache.filterCoef.Get(std::numbers::pi * fc / osr, [library](double w) {
+    return 2.0 * (library ? std::sin(w) : Sin(w));
+  });
   out.damping = kLowCutoffDamping / (fc / kDampingCornerHz + 1.0) + kMinDamping;
 
   // The modulator as a 0..1 depth: the bipolar triangle lifted, the other shapes' positive part.

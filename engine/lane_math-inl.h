@@ -1,4 +1,5 @@
-// Vector tanh and 2^x for the voice lanes, each within 1 ulp of the true value.
+// Vector tanh, 2^x and a short-range sine for the voice lanes, each within 1 ulp of the true
+// value; with a one-lane tag they are the engine's scalar versions too (scalar_math.cpp).
 // Included once per SIMD target (Highway's per-target header convention).
 #if defined(OSTREL_ENGINE_LANE_MATH_INL_H_) == defined(HWY_TARGET_TOGGLE)
 #ifdef OSTREL_ENGINE_LANE_MATH_INL_H_
@@ -43,6 +44,21 @@ inline constexpr double kExpTail[14] = {1.0 / 6.0,
                                         1.0 / 87178291200.0,
                                         1.0 / 1307674368000.0,
                                         1.0 / 20922789888000.0};
+
+// R of sin(x) = x - x^3/6 + x^5 R(x^2): 1/5! to 1/21!, alternating, lowest power first. Up to
+// 0.4 pi the first term left out, x^23/23!, is below 2^-66 of the result.
+inline constexpr double kSinTail[9] = {1.0 / 120.0,
+                                       -1.0 / 5040.0,
+                                       1.0 / 362880.0,
+                                       -1.0 / 39916800.0,
+                                       1.0 / 6227020800.0,
+                                       -1.0 / 1307674368000.0,
+                                       1.0 / 355687428096000.0,
+                                       -1.0 / 121645100408832000.0,
+                                       1.0 / 51090942171709440000.0};
+// -1/6 as a double and the part beyond it.
+inline constexpr double kMinusSixthHi = -0.16666666666666666;
+inline constexpr double kMinusSixthLo = -9.25185853854297e-18;
 
 // c[First] + c[First+1] x + ... + c[First+Count-1] x^(Count-1) by Estrin's scheme: the halves
 // are independent, so the chain is about log2(Count) multiply-adds long instead of Count.
@@ -166,6 +182,27 @@ HWY_INLINE V Exp2(D d, V x) {
   const auto exponent =
       hn::ShiftLeft<52>(hn::Add(hn::BitCast(du, shifted), hn::Set(du, uint64_t{1023})));
   return hn::Mul(hn::Add(sHi, sLo), hn::BitCast(d, exponent));
+}
+
+// sin(x) for |x| up to 0.4 pi (no range reduction), within 1 ulp: x - x^3/6 carried as a
+// double-double, since x^3/6 is up to a third of the result; the smaller tail x^5 R(x^2) in
+// plain doubles.
+template <class D, class V = hn::Vec<D>>
+HWY_INLINE V SinShort(D d, V x) {
+  const V u = hn::Mul(x, x);
+  const V uLo = ProductError(d, x, x, u);
+  const V x3 = hn::Mul(u, x);
+  const V x3Lo = hn::Add(ProductError(d, u, x, x3), hn::Mul(uLo, x));
+  const V sixth = hn::Set(d, kMinusSixthHi);
+  const V aHi = hn::Mul(x3, sixth);
+  const V aLo =
+      hn::Add(hn::Add(ProductError(d, x3, sixth, aHi), hn::Mul(x3, hn::Set(d, kMinusSixthLo))),
+              hn::Mul(x3Lo, sixth));
+  const V tail = hn::Mul(hn::Mul(x3, u), Estrin<0, 9>(d, u, hn::Mul(u, u), kSinTail));
+  // x + aHi as sHi + sLo exactly (|x| > |aHi|).
+  const V sHi = hn::Add(x, aHi);
+  const V sLo = hn::Sub(aHi, hn::Sub(sHi, x));
+  return hn::Add(sHi, hn::Add(sLo, hn::Add(aLo, tail)));
 }
 
 template <class D, class V = hn::Vec<D>>

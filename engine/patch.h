@@ -88,6 +88,8 @@ struct Patch {
   double warmUp = 0.0;               // 0..1
   double uncalibrated = 0.0;         // 0..1
   int32_t unit = 1;                  // clamped to 1..12 at use
+
+  bool operator==(const Patch&) const = default;
 };
 
 // Writes the default sound; GEN starts every generated sound from it.

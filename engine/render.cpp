@@ -1,13 +1,14 @@
 // Rendering a stretch of host samples: modulator, voices at the oversampled rate, output stage.
 //
 // Every voice does, sample for sample, the arithmetic the straightforward engine does, in the same
-// order; only tanh and the limiter's fourth root are vector versions within 1 ulp (with the C
-// library's, selected by SetLaneMath, the output is the same bit for bit). What differs is how
-// the work is laid out: what depends only on the stretch is computed once per stretch, the
-// sounding voices run side by side in SIMD lanes (voice_lanes.cpp), the noise is drawn up front
-// in the order the voices would have drawn it, the oversampled frames wait and are decimated
-// a chunk of host samples at a time (only the external feedback is needed at once), and a
-// silent engine skips the decimators, whose zeros it knows.
+// order; only tanh, 2^x, the filter's sine and the limiter's fourth root are the engine's own
+// within 1 ulp (with the C library's, selected by SetLaneMath, the output is the same bit for
+// bit). What differs is how the work is laid out: what depends only on the stretch is computed
+// once per stretch (and kept while the next stretch's inputs are the same), the sounding voices
+// run side by side in SIMD lanes (voice_lanes.cpp), the noise is drawn up front in the order the
+// voices would have drawn it, the oversampled frames wait and are decimated a chunk of host
+// samples at a time (only the external feedback is needed at once), and a silent engine skips
+// the decimators, whose zeros it knows.
 #include "engine/render.h"
 
 #include <cmath>
@@ -222,7 +223,15 @@ ControlValues StartStretch(SynthEngine& engine, int32_t n) {
   const double sr = engine.sampleRate;
   const double w = WarmFactor(engine.patch, engine.warmupClockSeconds);
   if (n > 0) engine.warmupClockSeconds += n / sr;
-  const ControlValues c = DeriveControls(engine, w);
+  if (!(engine.patch == engine.stretchPatch && engine.pitchBend == engine.stretchBend &&
+        sr == engine.stretchRate && w == engine.stretchWarmFactor)) {
+    engine.stretchControls = DeriveControls(engine, w);
+    engine.stretchPatch = engine.patch;
+    engine.stretchBend = engine.pitchBend;
+    engine.stretchRate = sr;
+    engine.stretchWarmFactor = w;
+  }
+  const ControlValues c = engine.stretchControls;
   const Patch& p = engine.patch;
   for (int32_t s = 0; s < c.voicesInUse; ++s) SetVoiceEnvelopes(engine.voices[s], p, c, sr);
   for (int32_t s = c.voicesInUse; s < kVoiceCount; ++s) {

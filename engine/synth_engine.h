@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 #include "engine/patch.h"
 
@@ -30,6 +31,11 @@ struct Envelope {
   double releaseCoef = 0.0;
   double sustain = 0.0;
   bool periodic = false;
+  // The stage times and rate the coefficients were computed for (NaN: none yet).
+  double coefAttackSeconds = std::numeric_limits<double>::quiet_NaN();
+  double coefDecaySeconds = std::numeric_limits<double>::quiet_NaN();
+  double coefReleaseSeconds = std::numeric_limits<double>::quiet_NaN();
+  double coefSampleRate = std::numeric_limits<double>::quiet_NaN();
 };
 
 struct BlepOscillator {
@@ -89,6 +95,40 @@ inline constexpr double UnitTolerances::*kUnitToleranceOrder[5] = {
     &UnitTolerances::vco1Offset, &UnitTolerances::vco2Offset, &UnitTolerances::vco1Scale,
     &UnitTolerances::vco2Scale, &UnitTolerances::cutoff};
 
+// What the patch, the bend and the sample rate give for one stretch (DeriveControls).
+struct ControlValues {
+  double modFrequencyHz = 0.0;
+  double modStep = 0.0;            // modulator phase advance per host sample
+  double glideCoef = 1.0;          // per host sample; 1 jumps
+  double commonPitchOffset = 0.0;  // semitones: bend and tune
+  double vco2Detune = 0.0;         // semitones
+  double outputLevelTarget = 0.0;
+  double attackSecondsVcf = 0.0, decaySecondsVcf = 0.0, releaseSecondsVcf = 0.0;
+  double attackSecondsVca = 0.0, decaySecondsVca = 0.0, releaseSecondsVca = 0.0;
+  int32_t voicesInUse = 1;
+  double polyGainTarget = 1.0;
+  double gainSmoothingCoef = 0.0;  // per host sample, 10 ms
+  double resonanceK = 0.0;         // filter feedback, 0..2.4
+  double resonanceCutoffFactor = 1.0;
+  double driveGain = 0.0;
+  double spread = 0.0;
+  double warmFactor = 0.0;
+  double driftDepth = 0.0;  // semitones
+  double driftRate = 0.0;   // per host sample
+  UnitTolerances tolerances;
+  double uncalibrated = 0.0;
+  double vco1ScaleError = 0.0, vco1Offset = 0.0;  // per semitone from note 60; semitones
+  double vco2ScaleError = 0.0, vco2Offset = 0.0;
+  double vco1WarmOffset = 0.0, vco2WarmOffset = 0.0;  // semitones
+  double baseCutoffHz = 0.0;
+  double mixVco1 = 0.0, mixVco2 = 0.0, mixNoise = 0.0, mixExt = 0.0;
+  double noiseSourceLevel = 0.0;
+  double fmDepthOctaves = 0.0;                            // per unit of VCO II output
+  double vco1ModSemitones = 0.0, vco2ModSemitones = 0.0;  // per unit of modulator output
+  double cutoffEnvAmount = 0.0, cutoffModAmount = 0.0;
+  bool vibrato = false;
+};
+
 // One complete instrument. Plain data: copying an engine copies its whole sound state.
 // Driven by one thread at a time; nothing in it is shared or atomic.
 struct SynthEngine {
@@ -135,6 +175,13 @@ struct SynthEngine {
   double outputDcLeftPrevIn = 0.0;
   double outputDcRightOut = 0.0;
   double outputDcRightPrevIn = 0.0;
+  // The last stretch's controls and what they were derived from: the next stretch reuses them
+  // while all of it stays the same, which spares the laws' pow and exp calls.
+  ControlValues stretchControls{};
+  Patch stretchPatch{};
+  double stretchBend = std::numeric_limits<double>::quiet_NaN();
+  double stretchRate = std::numeric_limits<double>::quiet_NaN();
+  double stretchWarmFactor = std::numeric_limits<double>::quiet_NaN();
 };
 
 // The engine's one random sequence: 32-bit xorshift. Every draw goes through these, in the

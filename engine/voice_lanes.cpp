@@ -3,7 +3,7 @@
 //
 // Each lane does the reference's operations in the reference's order on IEEE doubles (no fused
 // multiply-add), so with the C library's tanh and pow the result is bit-identical; the vector
-// tanh (lane_math-inl.h) and sqrt(sqrt()) for the limiter's fourth root are within 1 ulp.
+// tanh and 2^x (lane_math-inl.h) and sqrt(sqrt()) for the limiter's fourth root are within 1 ulp.
 
 #include "engine/lane_targets.h"
 #undef HWY_TARGET_INCLUDE
@@ -18,6 +18,7 @@
 
 #include "engine/filter_amplifier.h"
 #include "engine/lane_math-inl.h"
+#include "engine/scalar_math.h"
 #include "engine/sources.h"
 #include "engine/voice_lanes.h"
 
@@ -186,8 +187,11 @@ void RenderLanes(VoiceLanes& lanes, const LaneShared& s) {
       const V noise = load(lanes.noise[j / s.noiseEvery]);
       const V vco2 = OscillatorV(d, phase2, smoothed2, wave2, inc2, s.sawCoef, s.pulseCoef);
       V inc1Now = inc1;
-      if (s.fm) {
-        // Exponential FM by this lane's own VCO II sample, with the C library's pow.
+      if (s.fm && !kLibrary) {
+        // Exponential FM by this lane's own VCO II sample.
+        const V power = Exp2(d, hn::Mul(vco2, hn::Set(d, s.fmDepthOctaves)));
+        inc1Now = hn::Div(hn::Mul(load(lanes.freq1), power), hn::Set(d, s.osr));
+      } else if (s.fm) {
         alignas(64) double values[hn::MaxLanes(D())];
         hn::Store(vco2, d, values);
         for (size_t i = 0; i < n; ++i) {
@@ -281,6 +285,16 @@ void FrequenciesVector(VoiceLanes& lanes, double osr) {
 void FrequenciesLibrary(VoiceLanes& lanes, double osr) {
   Frequencies<true>(lanes, osr);
 }
+// The scalar 2^x and sine: one lane of this target, whose fused multiply-add (where it has one)
+// shortens the exact products; every target gives the same bits.
+double Exp2One(double x) {
+  const hn::CappedTag<double, 1> d;
+  return hn::GetLane(Exp2(d, hn::Set(d, x)));
+}
+double SinOne(double x) {
+  const hn::CappedTag<double, 1> d;
+  return hn::GetLane(SinShort(d, hn::Set(d, x)));
+}
 void Exp2Array(const double* in, double* out, int32_t count) {
   ApplyToArray(in, out, count, [](D d, V x) { return Exp2(d, x); });
 }
@@ -306,6 +320,7 @@ namespace {
 using LaneKernel = void (*)(VoiceLanes&, const LaneShared&);
 using FrequencyKernel = void (*)(VoiceLanes&, double);
 using ArrayKernel = void (*)(const double*, double*, int32_t);
+using ScalarKernel = double (*)(double);
 
 struct TargetKernels {
   const char* name;
@@ -316,12 +331,14 @@ struct TargetKernels {
   FrequencyKernel frequenciesLibrary;
   ArrayKernel tanh;
   ArrayKernel exp2;
+  ScalarKernel exp2One;
+  ScalarKernel sinOne;
 };
 
-#define OSTREL_TARGET_KERNELS(name, isa, ns)                                            \
-  TargetKernels {                                                                       \
-    name, isa, &ns::RenderLanesVector, &ns::RenderLanesLibrary, &ns::FrequenciesVector, \
-        &ns::FrequenciesLibrary, &ns::TanhArray, &ns::Exp2Array                         \
+#define OSTREL_TARGET_KERNELS(name, isa, ns)                                               \
+  TargetKernels {                                                                          \
+    name, isa, &ns::RenderLanesVector, &ns::RenderLanesLibrary, &ns::FrequenciesVector,    \
+        &ns::FrequenciesLibrary, &ns::TanhArray, &ns::Exp2Array, &ns::Exp2One, &ns::SinOne \
   }
 
 constexpr TargetKernels kBaselineKernels =
@@ -406,6 +423,10 @@ void SetLaneMath(LaneMath math) {
   libraryMath.store(math == LaneMath::kLibrary, std::memory_order_relaxed);
 }
 
+LaneMath ChosenLaneMath() {
+  return libraryMath.load(std::memory_order_relaxed) ? LaneMath::kLibrary : LaneMath::kVector;
+}
+
 const char* LaneTargetName() {
   return Kernels().name;
 }
@@ -416,6 +437,14 @@ LaneIsa ChosenLaneIsa() {
 
 void LaneTanh(const double* in, double* out, int32_t n) {
   Kernels().tanh(in, out, n);
+}
+
+double Exp2(double x) {
+  return Kernels().exp2One(x);
+}
+
+double Sin(double x) {
+  return Kernels().sinOne(x);
 }
 
 void LaneExp2(const double* in, double* out, int32_t n) {

@@ -61,12 +61,14 @@ void VoiceLaneFrequencies(VoiceLanes& lanes, double osr);
 void RenderVoiceLanes(VoiceLanes& lanes, const LaneShared& shared);
 
 // The instruction set and the mathematics the lanes use, process-wide. The default is the
-// widest instruction set and the vector tanh; tests force the baseline (any x86-64) and the C
-// library's tanh and pow (then the output is bit for bit the straightforward engine's).
+// widest instruction set and the engine's own functions (tanh and 2^x in the lanes, 2^x and
+// the sine in the per-voice control step); tests force the baseline (any x86-64) and the C
+// library's functions (then the output is bit for bit the straightforward engine's).
 enum class LaneTarget { kWidest, kBaseline };
 enum class LaneMath { kVector, kLibrary };
 void SetLaneTarget(LaneTarget target);
 void SetLaneMath(LaneMath math);
+LaneMath ChosenLaneMath();
 const char* LaneTargetName();
 // The compiled instruction set the lanes run on now, for other kernels that follow the choice.
 enum class LaneIsa { kBaseline, kAvx2, kAvx512 };
