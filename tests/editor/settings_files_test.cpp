@@ -26,6 +26,10 @@ std::string Contents(const fs::path& path) {
 }
 
 TEST(DocumentFiles, ALinkPlantedUnderTheNameIsReplacedNotFollowed) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Wine makes no symbolic links; on Windows the same replace-by-rename write is "
+                  "checked against a locked file in test_windows";
+#endif
   const struct {
     const char* name;
     std::function<void()> write;

@@ -279,7 +279,7 @@ TEST_F(EditorMessages, SavesOnlyInsideTheUserFolder) {
     field_->results.clear();
     EXPECT_TRUE(SendText(MsgSavePreset, c.path)) << c.path;
     EXPECT_EQ(field_->results, std::vector<int32_t>{c.saved ? 1 : 0}) << c.path;
-    EXPECT_EQ(fs::exists(c.path), c.saved) << c.path;
+    EXPECT_EQ(fs::exists(PathOf(c.path)), c.saved) << c.path;
   }
   EXPECT_FALSE(fs::exists(presets + "/x.ostrel"));
   EXPECT_FALSE(fs::exists(user_ + "/../x.ostrel"));

@@ -19,6 +19,7 @@
 #include "module/plugin_entry.h"
 #include "platform/graphics/igraphics.h"
 #include "presets/user_presets.h"
+#include "tests/support/temp_folder.h"
 
 namespace ostrel::test {
 
@@ -54,9 +55,8 @@ struct ReleasePlug {
 class MessageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = "/tmp/ostrel-messages-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    profile_ = pattern;
+    profile_ = MakeTempFolder("ostrel-messages");
+    ASSERT_FALSE(profile_.empty());
     setenv("USERPROFILE", profile_.c_str(), 1);
     ResetSettingsForTest();
     EnsurePresetFolders();

@@ -63,6 +63,10 @@ TEST(IdleTimer, TicksOnTheContextsRunLoopUntilTerminateOrRelease) {
 }
 
 TEST(IdleTimer, NoRunLoopMeansNoTicks) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows hosts offer no run loop: the tick runs on a Win32 timer of its own "
+                  "there (test_windows checks it)";
+#endif
   auto* plug = new testplug::TestPlug();
   plug->initialize(nullptr);
   ostrel::host::ComponentHandler plain;
