@@ -174,11 +174,6 @@ tresult PlugView::Attach(void* parent, IGraphics* g) {
   }
   graphics_ = g;
   delegate_.SetEditorView(this);
-#ifdef _WIN32
-  if (contentScaleGiven_) window_->SetScreenScale(contentScale_);
-#else
-  window_->SetScreenScale(contentScale_);
-#endif
   window_->onHostResizeRequest = [this](int w, int h) { ResizeHostTo(w, h); };
   g->SetPlatform(window_.get());
   g->MarkAllControlsDirty();
@@ -331,9 +326,8 @@ tresult PlugView::checkSizeConstraint(Steinberg::ViewRect* rect) {
 
 tresult PlugView::setContentScaleFactor(float factor) {
   if (!(factor > 0.f)) return kResultFalse;
-  contentScale_ = factor;
-  contentScaleGiven_ = true;
-  if (window_) window_->SetScreenScale(factor);
+  // The editor draws in the host's device pixels at the size it is given (and the size the user
+  // picks): a desktop's scale changes no size of ours.
   return kResultTrue;
 }
 

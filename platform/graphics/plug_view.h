@@ -119,8 +119,6 @@ class PlugView final : public Steinberg::IPlugView, public Steinberg::IPlugViewC
   std::unique_ptr<EditorWindow> window_;
   FdHandler fdHandler_{*this};
   FrameTimer frameTimer_{*this};
-  float contentScale_ = 1.f;
-  bool contentScaleGiven_ = false;
   bool inResizeView_ = false;
   int requestedW_ = 0, requestedH_ = 0;
 };

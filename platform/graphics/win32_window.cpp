@@ -115,15 +115,10 @@ void Win32Window::SetPixelSize(int width, int height) {
                SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
 }
 
-void Win32Window::SetScreenScale(float scale) {
-  if (scale > 0.f) hostScale_ = scale;
-}
-
 float Win32Window::ScreenScale() const {
-  // As on Linux: the host's content scale, else one device pixel per unit. The window's DPI is
-  // not taken on its own: the editor's size setting decides its size, and the host's window is
-  // sized in device pixels.
-  return hostScale_ > 0.f ? hostScale_ : 1.f;
+  // The canvas draws in device pixels: the editor's draw scale already counts them, and the
+  // host sizes its window in them too.
+  return 1.f;
 }
 
 void Win32Window::RequestHostResize(int pixelWidth, int pixelHeight) {

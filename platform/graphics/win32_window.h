@@ -29,8 +29,6 @@ class Win32Window : public IGraphicsPlatform {
   void SetPixelSize(int width, int height);
   // Called with the wanted device-pixel size when the editor asks the host to resize.
   std::function<void(int, int)> onHostResizeRequest;
-  // The content scale the host gave (pixels per logical pixel); 1 until it gives one.
-  void SetScreenScale(float scale);
 
   // IGraphicsPlatform
   void PresentRects(const std::vector<IRECT>& pixelRects) override;
@@ -60,7 +58,6 @@ class Win32Window : public IGraphicsPlatform {
 
   void* hwnd_ = nullptr;  // HWND, kept opaque so windows.h stays out of this header
   IGraphics& graphics_;
-  float hostScale_ = 0.f;  // 0 until the host gives one
   bool cursorLocked_ = false;
   bool tracking_ = false;    // asked for WM_MOUSELEAVE
   bool releasing_ = false;   // our own ReleaseCapture is running

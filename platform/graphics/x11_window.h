@@ -42,13 +42,13 @@ class X11Window : public IGraphicsPlatform {
   void SetPixelSize(int width, int height);
   // Called with the wanted device-pixel size when the editor asks the host to resize.
   std::function<void(int, int)> onHostResizeRequest;
-  // The content scale the host gave (pixels per logical pixel).
-  void SetScreenScale(float scale) { screenScale_ = scale > 0.f ? scale : 1.f; }
 
   // IGraphicsPlatform
   void PresentRects(const std::vector<IRECT>& pixelRects) override;
   void HideCursor(bool hide) override;
-  float ScreenScale() const override { return screenScale_; }
+  // The canvas draws in device pixels: the editor's draw scale already counts them, and the
+  // host sizes its window in them too.
+  float ScreenScale() const override { return 1.f; }
   void RequestHostResize(int pixelWidth, int pixelHeight) override;
 
  private:
@@ -66,7 +66,6 @@ class X11Window : public IGraphicsPlatform {
   const void* imageSurface_ = nullptr;
   unsigned long blankCursor_ = 0;
   IGraphics& graphics_;
-  float screenScale_ = 1.f;
   bool cursorLocked_ = false;
   int lockX_ = 0, lockY_ = 0;
   float virtualX_ = 0.f, virtualY_ = 0.f;  // editor units while the pointer is held in place

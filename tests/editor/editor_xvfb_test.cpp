@@ -255,6 +255,32 @@ TEST_F(EditorInXvfb, TheSizeMenuResizesTheHostWindowWhileTheHostCallsBack) {
   EXPECT_EQ(session_->Window().Width(), 1488);
 }
 
+// A host's content scale says how its desktop is scaled; the sizes it gives are its window's
+// pixels, and the editor fills them whatever the scale.
+TEST_F(EditorInXvfb, TheEditorFillsTheHostsWindowAtAnyContentScale) {
+  Steinberg::IPlugViewContentScaleSupport* support = nullptr;
+  ASSERT_EQ(session_->View()->queryInterface(Steinberg::IPlugViewContentScaleSupport::iid.bytes,
+                                             reinterpret_cast<void**>(&support)),
+            Steinberg::kResultOk);
+  for (const float contentScale : {2.f, 1.5f, 1.f}) {
+    SCOPED_TRACE(contentScale);
+    EXPECT_EQ(support->setContentScaleFactor(contentScale), Steinberg::kResultTrue);
+    Steinberg::ViewRect big{0, 0, 2976, 1360};
+    ASSERT_EQ(session_->View()->onSize(&big), Steinberg::kResultTrue);
+    session_->Loop().RunFor(0.1);
+    Steinberg::ViewRect drawn;
+    ASSERT_EQ(session_->View()->getSize(&drawn), Steinberg::kResultTrue);
+    EXPECT_EQ(drawn.getWidth(), 2976);
+    EXPECT_EQ(drawn.getHeight(), 1360);
+    // Back to 100 %, which the tests after this one start from.
+    Steinberg::ViewRect base{0, 0, 1488, 680};
+    ASSERT_EQ(session_->View()->onSize(&base), Steinberg::kResultTrue);
+    ASSERT_EQ(session_->View()->getSize(&drawn), Steinberg::kResultTrue);
+    EXPECT_EQ(drawn.getWidth(), 1488);
+  }
+  support->release();
+}
+
 TEST_F(EditorInXvfb, PowerKeyWorksWithThePointerOutsideTheEditor) {
   session_->Loop().RunFor(0.2);
   // A click on the free part of the head strip, under the product name, gives the editor the
