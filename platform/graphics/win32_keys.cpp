@@ -13,9 +13,9 @@ constexpr unsigned kWinBack = 0x08, kWinTab = 0x09, kWinReturn = 0x0D, kWinEscap
                    kWinSpace = 0x20, kWinPrior = 0x21, kWinNext = 0x22, kWinEnd = 0x23,
                    kWinHome = 0x24, kWinLeft = 0x25, kWinUp = 0x26, kWinRight = 0x27,
                    kWinDown = 0x28, kWinInsert = 0x2D, kWinDelete = 0x2E, kWinF1 = 0x70,
-                   kWinF24 = 0x87, kWinShift = 0x10, kWinControl = 0x11, kWinMenu = 0x12,
-                   kWinPause = 0x13, kWinCapital = 0x14, kWinLWin = 0x5B, kWinApps = 0x5D,
-                   kWinNumLock = 0x90, kWinScroll = 0x91, kWinLShift = 0xA0, kWinRMenu = 0xA5;
+                   kWinF24 = 0x87, kWinShift = 0x10, kWinMenu = 0x12, kWinPause = 0x13,
+                   kWinCapital = 0x14, kWinLWin = 0x5B, kWinApps = 0x5D, kWinNumLock = 0x90,
+                   kWinScroll = 0x91, kWinLShift = 0xA0, kWinRMenu = 0xA5;
 
 }  // namespace
 
@@ -108,7 +108,7 @@ bool WinKeyTypesNothing(unsigned vk) {
       break;
   }
   if (vk >= kWinF1 && vk <= kWinF24) return true;
-  if (vk >= kWinShift && vk <= kWinMenu) return true;
+  if (vk >= kWinShift && vk <= kWinMenu) return true;  // Shift, Control and Alt
   if (vk >= kWinLShift && vk <= kWinRMenu) return true;
   return vk == kWinLWin || vk == kWinLWin + 1;
 }
