@@ -10,16 +10,6 @@
 namespace iplug {
 namespace {
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
-
 // The shell answers a number above 32 when it started something.
 bool ShellOpen(const std::wstring& target) {
   const HINSTANCE result =
@@ -28,16 +18,6 @@ bool ShellOpen(const std::wstring& target) {
 }
 
 }  // namespace
-
-bool IsOpenableWebLink(std::string_view address) {
-  for (char c : address)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
-  for (std::string_view scheme :
-       {std::string_view("https://"), std::string_view("http://"), std::string_view("mailto:")}) {
-    if (StartsWithNoCase(address, scheme)) return address.size() > scheme.size();
-  }
-  return false;
-}
 
 bool IsOpenableFolder(const std::string& path) {
   if (path.find('\0') != std::string::npos || !IsAbsolutePath(path.c_str())) return false;

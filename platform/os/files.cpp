@@ -18,23 +18,9 @@ namespace iplug {
 namespace {
 
 constexpr size_t kMaxModeChars = 15;
-// Longest path, in UTF-16 code units, that the documents' opening takes: the same paths open
-// here as where the path is converted into a fixed wide buffer.
-constexpr size_t kMaxPathUnits = 1023;
 
 bool UsablePath(const char* path) {
   return path != nullptr && path[0] != '\0';
-}
-
-// UTF-16 code units of a UTF-8 text: one per sequence, two for one of four bytes. A stray
-// continuation byte belongs to the sequence before it.
-size_t Utf16Units(const char* text) {
-  size_t units = 0;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
-    if ((*p & 0xC0) == 0x80) continue;
-    units += *p >= 0xF0 ? 2 : 1;
-  }
-  return units;
 }
 
 bool DocumentPathUsable(const char* path) {
@@ -152,10 +138,6 @@ int64_t ReadFileTailUtf8(const char* path, void* data, int64_t capacity) {
   }
   ::close(fd);
   return result;
-}
-
-bool FitsFilePath(const char* path) {
-  return path != nullptr && Utf16Units(path) <= kMaxPathUnits;
 }
 
 std::FILE* OpenFileUtf8(const char* path, const char* mode) {

@@ -20,21 +20,9 @@ namespace {
 using win32::WidePath;
 
 constexpr size_t kMaxModeChars = 15;
-// The same limit as on every system: paths that fit a fixed wide buffer of 1024 units.
-constexpr size_t kMaxPathUnits = 1023;
 
 bool UsablePath(const char* path) {
   return path != nullptr && path[0] != '\0';
-}
-
-// UTF-16 code units of a UTF-8 text: one per sequence, two for one of four bytes.
-size_t Utf16Units(const char* text) {
-  size_t units = 0;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
-    if ((*p & 0xC0) == 0x80) continue;
-    units += *p >= 0xF0 ? 2 : 1;
-  }
-  return units;
 }
 
 bool DocumentPathUsable(const char* path) {
@@ -181,10 +169,6 @@ int64_t ReadFileTailUtf8(const char* path, void* data, int64_t capacity) {
   }
   CloseHandle(file);
   return result;
-}
-
-bool FitsFilePath(const char* path) {
-  return path != nullptr && Utf16Units(path) <= kMaxPathUnits;
 }
 
 std::FILE* OpenFileUtf8(const char* path, const char* mode) {
