@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/vst3/plug_view.h"
+#include "tools/editor-host/png_argb.h"
 #include "tools/host/plugin_host.h"
 
 namespace ostrel::host {
@@ -75,9 +76,5 @@ class EditorSession final : public Steinberg::IPlugFrame {
   std::vector<Steinberg::ViewRect> requests_;
   bool attached_ = false;
 };
-
-// Writes ARGB32 pixels as a PNG; false on failure.
-bool WritePngArgb(const std::string& path, const std::vector<uint32_t>& argb, int width,
-                  int height);
 
 }  // namespace ostrel::host
