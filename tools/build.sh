@@ -15,7 +15,7 @@ case "$kind" in
     libs="$("$root/tools/windows/cross-libs.sh" | tail -1)"
     flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo
            -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake"
-           -DOSTREL_WINDOWS_LIBS="$libs") ;;
+           -DOSTREL_WINDOWS_LIBS="$libs" -DOSTREL_EDITOR=ON) ;;
   *) echo "usage: $0 release|asan|clang|windows" >&2; exit 2 ;;
 esac
 cmake -S "$root" -B "$root/build/$kind" -G Ninja -DOSTREL_WERROR=ON "${flags[@]}" >/dev/null
