@@ -3,12 +3,6 @@
 // presented to the window, and a hover from one knob onto another at 200 %. The editor is this
 // process's own instrument, as in the Linux panel benchmark; the medians of many runs print.
 //   bench_editor_win [--runs N]   (in the build tree, on a screen: tests/windows/wine-in-xvfb.sh)
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
 #include <algorithm>

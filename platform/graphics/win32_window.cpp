@@ -1,12 +1,6 @@
 // The editor's Win32 child window: presenting the canvas and translating window messages.
 #include "platform/graphics/win32_window.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <cairo.h>
 #include <windows.h>
 #include <windowsx.h>
@@ -14,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "platform/os/this_module_win32.h"
 
 namespace iplug::igraphics {
 namespace {
@@ -26,14 +22,6 @@ constexpr wchar_t kClassName[] = L"OstrelEditorWindow";
 int& LiveWindows() {
   static int count = 0;  // UI thread
   return count;
-}
-
-HINSTANCE ThisModule() {
-  HMODULE module = nullptr;
-  GetModuleHandleExW(
-      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-      reinterpret_cast<LPCWSTR>(&LiveWindows), &module);
-  return module;
 }
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -57,7 +45,7 @@ bool RegisterWindowClass() {
   wc.cbSize = sizeof wc;
   wc.style = CS_DBLCLKS;
   wc.lpfnWndProc = &WindowProc;
-  wc.hInstance = ThisModule();
+  wc.hInstance = win32::ThisModule();
   wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   wc.lpszClassName = kClassName;
   // A class left behind by an earlier load of the module (its procedure gone) is replaced.
@@ -83,9 +71,9 @@ bool Win32Window::Open(void* parent, int fps) {
   const int w = std::max(1, graphics_.TargetPixelWidth());
   const int h = std::max(1, graphics_.TargetPixelHeight());
   HWND hwnd = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, w,
-                              h, static_cast<HWND>(parent), nullptr, ThisModule(), this);
+                              h, static_cast<HWND>(parent), nullptr, win32::ThisModule(), this);
   if (hwnd == nullptr) {
-    if (LiveWindows() == 0) UnregisterClassW(kClassName, ThisModule());
+    if (LiveWindows() == 0) UnregisterClassW(kClassName, win32::ThisModule());
     return false;
   }
   ++LiveWindows();
@@ -106,7 +94,7 @@ Win32Window::~Win32Window() {
   // No message reaches this object once it is gone.
   SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
   DestroyWindow(hwnd);
-  if (--LiveWindows() == 0) UnregisterClassW(kClassName, ThisModule());
+  if (--LiveWindows() == 0) UnregisterClassW(kClassName, win32::ThisModule());
 }
 
 void Win32Window::SetPixelSize(int width, int height) {

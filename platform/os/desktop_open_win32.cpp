@@ -37,22 +37,8 @@ bool SpawnDetached(const std::string& program, const std::string& argument) {
   if (!IsAbsolutePath(program.c_str()) || !win32::WideText(program.c_str(), wideProgram) ||
       !win32::WideText(argument.c_str(), wideArgument))
     return false;
-  // The argument is quoted as the C runtime of the child splits it: backslashes before a quote
-  // are doubled and the quote escaped, so it arrives as one argument, unchanged.
-  std::wstring line = L"\"" + wideProgram + L"\" \"";
-  size_t slashes = 0;
-  for (wchar_t c : wideArgument) {
-    if (c == L'\\') {
-      ++slashes;
-      continue;
-    }
-    if (c == L'"') slashes = slashes * 2 + 1;
-    line.append(slashes, L'\\');
-    slashes = 0;
-    line.push_back(c);
-  }
-  line.append(slashes * 2, L'\\');
-  line.push_back(L'"');
+  std::wstring line = L"\"" + wideProgram + L"\" ";
+  win32::AppendQuotedArgument(line, wideArgument);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};

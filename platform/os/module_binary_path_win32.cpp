@@ -4,20 +4,22 @@
 #include <vector>
 
 #include "platform/os/module_path.h"
+#include "platform/os/this_module_win32.h"
 #include "platform/os/wide_path_win32.h"
 
 namespace iplug {
 
-namespace {
-void AnchorInThisModule() {}
-}  // namespace
+HMODULE win32::ThisModule() {
+  HMODULE module = nullptr;
+  GetModuleHandleExW(
+      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+      reinterpret_cast<LPCWSTR>(&win32::ThisModule), &module);
+  return module;
+}
 
 std::string ModuleBinaryPath() {
-  HMODULE module = nullptr;
-  if (!GetModuleHandleExW(
-          GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-          reinterpret_cast<LPCWSTR>(&AnchorInThisModule), &module))
-    return {};
+  const HMODULE module = win32::ThisModule();
+  if (module == nullptr) return {};
   // The path may pass the classic limit: grow the buffer until it fits.
   std::vector<wchar_t> buffer(MAX_PATH);
   while (buffer.size() <= 32768) {

@@ -19,6 +19,28 @@ bool WideText(const char* utf8, std::wstring& wide) {
          units;
 }
 
+std::wstring WideText(const std::string& utf8) {
+  std::wstring wide;
+  return WideText(utf8.c_str(), wide) ? wide : std::wstring();
+}
+
+void AppendQuotedArgument(std::wstring& line, const std::wstring& argument) {
+  line += L'"';
+  size_t slashes = 0;
+  for (wchar_t c : argument) {
+    if (c == L'\\') {
+      ++slashes;
+      continue;
+    }
+    if (c == L'"') slashes = slashes * 2 + 1;
+    line.append(slashes, L'\\');
+    slashes = 0;
+    line += c;
+  }
+  line.append(slashes * 2, L'\\');
+  line += L'"';
+}
+
 std::string Utf8Text(const wchar_t* wide, size_t units) {
   if (wide == nullptr || units == 0) return {};
   const int n = static_cast<int>(units);

@@ -5,6 +5,7 @@
 
 #include <mutex>
 
+#include "platform/os/this_module_win32.h"
 #include "platform/plug/idle_timer.h"
 
 namespace iplug {
@@ -20,14 +21,6 @@ std::mutex& ClassLock() {
   return lock;
 }
 
-HINSTANCE ThisModule() {
-  HMODULE module = nullptr;
-  GetModuleHandleExW(
-      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-      reinterpret_cast<LPCWSTR>(&ThisModule), &module);
-  return module;
-}
-
 LRESULT CALLBACK IdleWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_TIMER) {
     auto* timer = reinterpret_cast<PeriodicTimer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -40,7 +33,7 @@ LRESULT CALLBACK IdleWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 // The class is the module's: registered with the first window, unregistered with the last, so
 // a module unloaded and loaded again finds no class of a gone window procedure.
 HWND MakeIdleWindow(PeriodicTimer* timer) {
-  const HINSTANCE module = ThisModule();
+  const HINSTANCE module = win32::ThisModule();
   std::lock_guard<std::mutex> lock(ClassLock());
   if (gWindows == 0) {
     WNDCLASSEXW windowClass{};
@@ -67,7 +60,7 @@ void DestroyIdleWindow(HWND window) {
   KillTimer(window, 1);
   DestroyWindow(window);
   std::lock_guard<std::mutex> lock(ClassLock());
-  if (--gWindows == 0) UnregisterClassW(kWindowClass, ThisModule());
+  if (--gWindows == 0) UnregisterClassW(kWindowClass, win32::ThisModule());
 }
 
 }  // namespace

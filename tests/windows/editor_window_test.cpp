@@ -2,12 +2,6 @@
 // to its HWND, drives it with SendInput (so input takes the system's own way to the child window)
 // and sees it draw what the off-screen editor draws. Each case is its own process (ctest runs
 // them one by one), so the settings a case writes before loading the module are the ones read.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -36,7 +30,11 @@ namespace {
 using ostrel::host::EditorSession;
 using ostrel::host::HostInstance;
 using ostrel::host::HostModule;
+using ostrel::host::KeyInput;
+using ostrel::host::KeyStroke;
+using ostrel::host::MouseInput;
 using ostrel::host::PumpMessages;
+using ostrel::host::TextInputs;
 
 std::filesystem::path DocumentsFolder() {
   const char* profile = std::getenv("USERPROFILE");
@@ -60,23 +58,6 @@ std::string OutputFolder() {
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
   return folder;
-}
-
-INPUT MouseInput(DWORD flags, DWORD data = 0) {
-  INPUT in{};
-  in.type = INPUT_MOUSE;
-  in.mi.mouseData = data;
-  in.mi.dwFlags = flags;
-  return in;
-}
-
-INPUT KeyInput(WORD vk, bool up, WORD scan = 0, DWORD flags = 0) {
-  INPUT in{};
-  in.type = INPUT_KEYBOARD;
-  in.ki.wVk = vk;
-  in.ki.wScan = scan;
-  in.ki.dwFlags = flags | (up ? KEYEVENTF_KEYUP : 0);
-  return in;
 }
 
 void Send(std::vector<INPUT> inputs, double settle = 0.04) {
@@ -164,23 +145,8 @@ class EditorInWine : public ::testing::Test {
     Button(false);
     PumpMessages(0.3);  // further apart than a double click
   }
-  void Key(WORD vk, std::vector<WORD> mods = {}) {
-    std::vector<INPUT> in;
-    for (WORD m : mods) in.push_back(KeyInput(m, false));
-    in.push_back(KeyInput(vk, false));
-    in.push_back(KeyInput(vk, true));
-    for (auto it = mods.rbegin(); it != mods.rend(); ++it) in.push_back(KeyInput(*it, true));
-    Send(in, 0.06);
-  }
-  // Text as an input method types it: VK_PACKET and UTF-16 units, surrogate pairs included.
-  void Type(const std::wstring& text) {
-    std::vector<INPUT> in;
-    for (wchar_t u : text) {
-      in.push_back(KeyInput(0, false, static_cast<WORD>(u), KEYEVENTF_UNICODE));
-      in.push_back(KeyInput(0, true, static_cast<WORD>(u), KEYEVENTF_UNICODE));
-    }
-    Send(in, 0.1);
-  }
+  void Key(WORD vk, std::vector<WORD> mods = {}) { Send(KeyStroke(vk, mods), 0.06); }
+  void Type(const std::wstring& text) { Send(TextInputs(text), 0.1); }
   bool Grab(std::vector<uint32_t>& shot, int& w, int& h) {
     PumpMessages(0.2);
     return session_->Window().Grab(shot, w, h);

@@ -1,12 +1,6 @@
 // The Windows editor host: message loop, top-level window and the IPlugFrame of one editor.
 #include "tools/editor-host-win/editor_host_win.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
 #include <algorithm>
@@ -14,6 +8,41 @@
 #include <cstring>
 
 namespace ostrel::host {
+
+INPUT MouseInput(DWORD flags, DWORD data) {
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.mouseData = data;
+  in.mi.dwFlags = flags;
+  return in;
+}
+
+INPUT KeyInput(WORD vk, bool up, WORD scan, DWORD flags) {
+  INPUT in{};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = vk;
+  in.ki.wScan = scan;
+  in.ki.dwFlags = flags | (up ? KEYEVENTF_KEYUP : 0);
+  return in;
+}
+
+std::vector<INPUT> KeyStroke(WORD vk, const std::vector<WORD>& mods) {
+  std::vector<INPUT> in;
+  for (WORD m : mods) in.push_back(KeyInput(m, false));
+  in.push_back(KeyInput(vk, false));
+  in.push_back(KeyInput(vk, true));
+  for (auto it = mods.rbegin(); it != mods.rend(); ++it) in.push_back(KeyInput(*it, true));
+  return in;
+}
+
+std::vector<INPUT> TextInputs(const std::wstring& text) {
+  std::vector<INPUT> in;
+  for (wchar_t u : text) {
+    in.push_back(KeyInput(0, false, static_cast<WORD>(u), KEYEVENTF_UNICODE));
+    in.push_back(KeyInput(0, true, static_cast<WORD>(u), KEYEVENTF_UNICODE));
+  }
+  return in;
+}
 namespace {
 
 using Steinberg::kResultOk;

@@ -2,6 +2,8 @@
 // it, and the message loop a Windows host runs on its GUI thread (no run loop is offered).
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,6 +19,15 @@ namespace ostrel::host {
 // Dispatches the thread's window messages (translated, as a host's loop does) for `seconds`,
 // or until `done` answers true.
 void PumpMessages(double seconds, const std::function<bool()>& done = nullptr);
+
+// SendInput records: a mouse event where the pointer is, with `data` the wheel's amount; a key,
+// with `scan` a UTF-16 unit when `flags` holds KEYEVENTF_UNICODE.
+INPUT MouseInput(DWORD flags, DWORD data = 0);
+INPUT KeyInput(WORD vk, bool up, WORD scan = 0, DWORD flags = 0);
+// A key pressed and released inside its modifiers (released in reverse order).
+std::vector<INPUT> KeyStroke(WORD vk, const std::vector<WORD>& mods);
+// Text as an input method types it: VK_PACKET and UTF-16 units, surrogate pairs included.
+std::vector<INPUT> TextInputs(const std::wstring& text);
 
 // The plug-in's window on screen: a top-level window whose client area is width x height.
 class HostWindow {

@@ -6,12 +6,6 @@
 //        | --wheel X Y NOTCHES [ctrl] | --key VK [ctrl] [shift] | --text UTF8 | --size W H
 //        | --param ID (prints the controller's normalised value) | --reopen | --close
 // X and Y are pixels in the host window's client area.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
 #include <chrono>
@@ -20,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/wide_path_win32.h"
 #include "tools/editor-host-win/editor_host_win.h"
 
 namespace {
@@ -32,24 +27,8 @@ void Send(std::vector<INPUT> inputs) {
   PumpMessages(0.05);
 }
 
-INPUT Mouse(DWORD flags, LONG dx = 0, LONG dy = 0, DWORD data = 0) {
-  INPUT in{};
-  in.type = INPUT_MOUSE;
-  in.mi.dx = dx;
-  in.mi.dy = dy;
-  in.mi.mouseData = data;
-  in.mi.dwFlags = flags;
-  return in;
-}
-
-INPUT Key(WORD vk, bool up, WORD scan = 0, DWORD flags = 0) {
-  INPUT in{};
-  in.type = INPUT_KEYBOARD;
-  in.ki.wVk = vk;
-  in.ki.wScan = scan;
-  in.ki.dwFlags = flags | (up ? KEYEVENTF_KEYUP : 0);
-  return in;
-}
+using ostrel::host::KeyInput;
+using ostrel::host::MouseInput;
 
 void MoveTo(EditorSession& s, int x, int y) {
   POINT p{x, y};
@@ -67,14 +46,6 @@ std::vector<WORD> Modifiers(int& i, int argc, char** argv) {
     if (m == "alt") mods.push_back(VK_MENU);
   }
   return mods;
-}
-
-std::u16string Utf16(const std::string& utf8) {
-  const int n =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring w(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), w.data(), n);
-  return std::u16string(w.begin(), w.end());
 }
 
 }  // namespace
@@ -145,16 +116,16 @@ int main(int argc, char** argv) {
     } else if ((a == "--click" || a == "--rclick") && i + 2 < argc && session) {
       const bool right = a == "--rclick";
       MoveTo(*session, num(1), num(2));
-      Send({Mouse(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN)});
-      Send({Mouse(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP)});
+      Send({MouseInput(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN)});
+      Send({MouseInput(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP)});
       i += 2;
     } else if (a == "--drag" && i + 4 < argc && session) {
       MoveTo(*session, num(1), num(2));
-      Send({Mouse(MOUSEEVENTF_LEFTDOWN)});
+      Send({MouseInput(MOUSEEVENTF_LEFTDOWN)});
       const int steps = 10;
       for (int k = 1; k <= steps; ++k)
         MoveTo(*session, num(1) + num(3) * k / steps, num(2) + num(4) * k / steps);
-      Send({Mouse(MOUSEEVENTF_LEFTUP)});
+      Send({MouseInput(MOUSEEVENTF_LEFTUP)});
       i += 4;
     } else if (a == "--wheel" && i + 3 < argc && session) {
       MoveTo(*session, num(1), num(2));
@@ -162,29 +133,18 @@ int main(int argc, char** argv) {
       i += 3;
       const auto mods = Modifiers(i, argc, argv);
       std::vector<INPUT> in;
-      for (WORD m : mods) in.push_back(Key(m, false));
-      in.push_back(Mouse(MOUSEEVENTF_WHEEL, 0, 0, static_cast<DWORD>(notches * WHEEL_DELTA)));
-      for (WORD m : mods) in.push_back(Key(m, true));
+      for (WORD m : mods) in.push_back(KeyInput(m, false));
+      in.push_back(MouseInput(MOUSEEVENTF_WHEEL, static_cast<DWORD>(notches * WHEEL_DELTA)));
+      for (WORD m : mods) in.push_back(KeyInput(m, true));
       Send(in);
     } else if (a == "--key" && i + 1 < argc && session) {
       const std::string k = argv[++i];
       const WORD vk =
           k.size() == 1 ? static_cast<WORD>(k[0]) : static_cast<WORD>(std::stoi(k, nullptr, 0));
       const auto mods = Modifiers(i, argc, argv);
-      std::vector<INPUT> in;
-      for (WORD m : mods) in.push_back(Key(m, false));
-      in.push_back(Key(vk, false));
-      in.push_back(Key(vk, true));
-      for (WORD m : mods) in.push_back(Key(m, true));
-      Send(in);
+      Send(ostrel::host::KeyStroke(vk, mods));
     } else if (a == "--text" && i + 1 < argc && session) {
-      // Characters as an input method delivers them: VK_PACKET and UTF-16 units.
-      std::vector<INPUT> in;
-      for (char16_t u : Utf16(argv[++i])) {
-        in.push_back(Key(0, false, static_cast<WORD>(u), KEYEVENTF_UNICODE));
-        in.push_back(Key(0, true, static_cast<WORD>(u), KEYEVENTF_UNICODE));
-      }
-      Send(in);
+      Send(ostrel::host::TextInputs(iplug::win32::WideText(std::string(argv[++i]))));
     } else if (a == "--size" && i + 2 < argc && session) {
       Steinberg::ViewRect given;
       session->HostResize(num(1), num(2), &given);

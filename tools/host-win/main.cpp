@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/wide_path_win32.h"
 #include "tools/host/plugin_host.h"
 
 namespace {
@@ -119,14 +120,6 @@ std::vector<double> RenderPhrase(HostInstance& inst, int blocks) {
   return out;
 }
 
-std::wstring Wide(const std::string& text) {
-  const int n = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
-  std::wstring wide(n > 0 ? static_cast<size_t>(n) : 1, L'\0');
-  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), n);
-  wide.resize(wide.size() - 1);
-  return wide;
-}
-
 // A copy of the bundle's DLL in a folder whose name no Western code page holds, loaded and
 // played from there: every path on the way is wide.
 void CheckLoadFromACyrillicFolder(const std::string& bundle) {
@@ -141,7 +134,8 @@ void CheckLoadFromACyrillicFolder(const std::string& bundle) {
   CreateDirectoryW(contents.c_str(), nullptr);
   CreateDirectoryW((contents + L"\\x86_64-win").c_str(), nullptr);
   const bool copied =
-      CopyFileW(Wide(bundle + "/Contents/x86_64-win/Ostrel.vst3").c_str(), dll.c_str(), FALSE);
+      CopyFileW(iplug::win32::WideText(bundle + "/Contents/x86_64-win/Ostrel.vst3").c_str(),
+                dll.c_str(), FALSE);
   Check(copied, "the DLL copied into a Cyrillic-named folder");
   if (copied) {
     const int bytes =

@@ -2,23 +2,12 @@
 // factory, as a Windows host does.
 #include <windows.h>
 
+#include "platform/os/wide_path_win32.h"
 #include "tools/host/plugin_host.h"
 
 namespace ostrel::host {
 
 using namespace Steinberg;
-
-namespace {
-
-std::wstring Wide(const std::string& text) {
-  const int n = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
-  std::wstring wide(n > 0 ? static_cast<size_t>(n) : 1, L'\0');
-  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), n);
-  wide.resize(wide.size() - 1);
-  return wide;
-}
-
-}  // namespace
 
 std::unique_ptr<HostModule> HostModule::Load(const std::string& bundle, std::string& error) {
   std::string dir = bundle;
@@ -30,7 +19,7 @@ std::unique_ptr<HostModule> HostModule::Load(const std::string& bundle, std::str
   const std::string dll = dir + "/Contents/x86_64-win/" + base + ".vst3";
 
   std::unique_ptr<HostModule> module(new HostModule());
-  module->handle_ = LoadLibraryW(Wide(dll).c_str());
+  module->handle_ = LoadLibraryW(iplug::win32::WideText(dll).c_str());
   if (module->handle_ == nullptr) {
     error = "cannot load " + dll + ": error " + std::to_string(GetLastError());
     return nullptr;

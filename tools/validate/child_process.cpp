@@ -3,6 +3,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "platform/os/wide_path_win32.h"
 #else
 #include <limits.h>
 #include <sys/wait.h>
@@ -21,30 +23,10 @@ namespace ostrel::validate {
 
 namespace {
 
-std::wstring Wide(const std::string& text) {
-  const int n = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
-  std::wstring wide(n > 0 ? static_cast<size_t>(n) : 1, L'\0');
-  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), n);
-  wide.resize(wide.size() - 1);
-  return wide;
-}
+using iplug::win32::AppendQuotedArgument;
 
-// One argument as the child's C runtime splits its command line back.
-void AppendQuoted(std::wstring& line, const std::wstring& arg) {
-  line += L'"';
-  size_t slashes = 0;
-  for (wchar_t c : arg) {
-    if (c == L'\\') {
-      ++slashes;
-      continue;
-    }
-    if (c == L'"') slashes = slashes * 2 + 1;
-    line.append(slashes, L'\\');
-    slashes = 0;
-    line += c;
-  }
-  line.append(slashes * 2, L'\\');
-  line += L'"';
+std::wstring Wide(const std::string& text) {
+  return iplug::win32::WideText(text);
 }
 
 }  // namespace
@@ -70,10 +52,10 @@ int RunChild(const std::string& program, const std::vector<std::string>& args,
              const std::vector<std::pair<std::string, std::string>>& env, std::string& crash) {
   std::fflush(stdout);
   std::wstring line;
-  AppendQuoted(line, Wide(program));
+  AppendQuotedArgument(line, Wide(program));
   for (const std::string& a : args) {
     line += L' ';
-    AppendQuoted(line, Wide(a));
+    AppendQuotedArgument(line, Wide(a));
   }
   // The child inherits this environment with the changes made for it, then put back.
   std::vector<std::pair<std::string, std::string>> saved;
